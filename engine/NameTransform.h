@@ -1,0 +1,44 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "ConversionTable.h"
+#include "RenameOptions.h"
+
+struct TTransformResult {
+  bool Eligible = false;   // false: leave the entry alone
+  std::u16string NewName;  // meaningful only when Eligible
+};
+
+// Where the extension starts: at the last ".", so a name whose only dot is
+// its first character is all extension; name.size() when there is no dot.
+std::size_t ExtensionStart(std::u16string_view name);
+
+// Whether a file of this name is taken under the masks ("*.JPG;*.BMP").
+bool ExtensionAllowed(std::u16string_view name, std::u16string_view masks);
+
+// The name transformation of one directory entry. Holds the conversion table
+// and the replacement character of the current run.
+class TNameTransformer {
+public:
+  // Rebuilds ATable from the table text.
+  void BuildTable(const std::vector<std::u16string>& lines) { ATable.Build(lines); }
+  std::u16string ApplyTable(std::u16string_view text) const { return ATable.Apply(text); }
+
+  // Whether the entry may be renamed and its new name. `name` is the entry's
+  // own name, never a path.
+  TTransformResult TransformName(std::u16string_view name, bool isDirectory,
+                                 const TRenameOptions& options);
+
+  // Every non-alphanumeric character of the base name becomes FReplChar;
+  // the extension is kept.
+  std::u16string ReplaceNonAlphaNum(std::u16string_view text) const;
+
+  char16_t ReplChar() const { return FReplChar; }
+  const TConversionTable& Table() const { return ATable; }
+
+private:
+  TConversionTable ATable;
+  char16_t FReplChar = u'_';
+};

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// The settings of one run. The field names are also the names of the stored
+// values, so the window, the settings store and the engine speak of the same
+// thing by the same word.
+struct TRenameOptions {
+  std::u16string Path;
+  std::u16string Masks;
+  bool SubDir = false;
+  bool RenameDir = false;
+  bool ReplaceSpace = false;
+  bool NonAlphaNum = false;
+  bool RemoveUnderline = false;
+  bool ReplaceUnderline = false;
+  bool RemoveSpace = false;
+  bool ToUpperCase = false;
+  bool ToLowerCase = false;
+  int ReplaceChar = 0;  // 0: "_", anything else: "-"
+  bool UseTable = false;
+  std::vector<std::u16string> Table;
+
+  // What the window shows before any stored settings are loaded: masks "*.*",
+  // the default conversion table, everything else off.
+  static TRenameOptions Defaults();
+};
