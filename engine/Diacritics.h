@@ -8,3 +8,5 @@
 // what has none becomes "?". One code unit in, at most one out (a surrogate
 // pair gives one "?").
 std::u16string RemoveDiacritics(std::u16string_view text);
+// The same into `out`, whose capacity is reused. `out` must not alias `text`.
+void RemoveDiacritics(std::u16string_view text, std::u16string& out);

@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "ConversionTable.h"
 #include "RenameOptions.h"
@@ -32,13 +33,18 @@ public:
                                  const TRenameOptions& options);
 
   // Every non-alphanumeric character of the base name becomes FReplChar;
-  // the extension is kept.
+  // the extension is kept. Alphanumeric means A-Z, a-z and 0-9: the text that
+  // reaches this step is ASCII.
   std::u16string ReplaceNonAlphaNum(std::u16string_view text) const;
 
   char16_t ReplChar() const { return FReplChar; }
   const TConversionTable& Table() const { return ATable; }
 
 private:
+  char16_t AlphaNumOrRepl(char16_t unit) const;
+  void ApplyCharacterOptions(std::u16string& name, const TRenameOptions& options) const;
+
   TConversionTable ATable;
   char16_t FReplChar = u'_';
+  std::u16string FTabled;  // the table's output, reused from entry to entry
 };

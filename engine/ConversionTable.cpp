@@ -1,0 +1,92 @@
+#include "ConversionTable.h"
+
+namespace {
+
+// Rows that feed on each other ("a=aa" typed thirty times) would make what a
+// single character becomes grow without bound. No file system takes a name
+// of even a small part of this length, so cutting there changes nothing but
+// which error the rename of such a name fails with, while the table can no
+// longer exhaust memory.
+constexpr std::size_t kMaxImage = std::size_t{1} << 16;
+
+}  // namespace
+
+void TConversionTable::Build(const std::vector<std::u16string>& lines) {
+  FRows.clear();
+  for (const std::u16string& line : lines) {
+    const std::size_t eq = line.find(u'=');
+    if (eq == std::u16string::npos) continue;
+    FRows.push_back({line[0], line.substr(eq + 1)});
+  }
+
+  // Composing from the last row back to the first keeps the row-by-row
+  // meaning: a row's Old becomes what its New becomes under the rows after
+  // it, and an earlier row of the same Old overwrites a later one, which
+  // would never have seen the character.
+  FPageOf.fill(0);
+  FPages.clear();
+  std::vector<std::u16string> images;  // slot i is images[i - 1]
+  for (auto row = FRows.rbegin(); row != FRows.rend(); ++row) {
+    std::u16string image;
+    for (char16_t unit : row->New) {
+      if (image.size() == kMaxImage) break;
+      const std::uint32_t slot = SlotOf(unit);
+      if (slot == 0)
+        image.push_back(unit);
+      else
+        image.append(images[slot - 1], 0, kMaxImage - image.size());
+    }
+
+    std::uint32_t& page = FPageOf[row->Old >> 8];
+    if (page == 0) {
+      FPages.emplace_back();
+      FPages.back().fill(0);
+      page = static_cast<std::uint32_t>(FPages.size());
+    }
+    std::uint32_t& slot = FPages[page - 1][row->Old & 0xFF];
+    if (slot == 0) {
+      images.emplace_back();
+      slot = static_cast<std::uint32_t>(images.size());
+    }
+    images[slot - 1] = std::move(image);
+  }
+
+  FImages.clear();
+  FImageStart.assign(1, 0);
+  for (const std::u16string& image : images) {
+    FImages += image;
+    FImageStart.push_back(FImages.size());
+  }
+}
+
+std::uint32_t TConversionTable::SlotOf(char16_t unit) const {
+  const std::uint32_t page = FPageOf[unit >> 8];
+  return page == 0 ? 0 : FPages[page - 1][unit & 0xFF];
+}
+
+std::u16string_view TConversionTable::Image(std::uint32_t slot) const {
+  return std::u16string_view(FImages).substr(FImageStart[slot - 1],
+                                             FImageStart[slot] - FImageStart[slot - 1]);
+}
+
+void TConversionTable::Apply(std::u16string_view text, std::u16string& out) const {
+  if (FPages.empty()) {
+    out.assign(text);
+    return;
+  }
+  out.clear();
+  out.reserve(text.size());
+  for (char16_t unit : text) {
+    const std::uint32_t slot = SlotOf(unit);
+    if (slot == 0)
+      out.push_back(unit);
+    else
+      out.append(Image(slot));
+  }
+}
+
+std::u16string TConversionTable::Apply(std::u16string_view text) const {
+  std::u16string out;
+  Apply(text, out);
+  return out;
+}

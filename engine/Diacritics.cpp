@@ -1,0 +1,65 @@
+#include "Diacritics.h"
+
+#include <array>
+#include <cstdint>
+
+namespace {
+
+constexpr std::uint8_t kDropped = 0;
+
+struct TRun {
+  char16_t First;
+  char16_t Last;
+  std::uint8_t Byte;
+};
+
+constexpr TRun kRuns[] = {
+#include "DiacriticsTable.inc"
+};
+
+using TMap = std::array<std::uint8_t, 0x10000>;
+
+// What every code unit becomes, spread out once from the runs so that a name
+// costs one lookup per code unit.
+const TMap& Map() {
+  static const TMap map = [] {
+    TMap m;
+    m.fill('?');
+    for (unsigned unit = 0; unit < 0x80; ++unit) m[unit] = static_cast<std::uint8_t>(unit);
+    for (const TRun& run : kRuns)
+      for (unsigned unit = run.First; unit <= run.Last; ++unit) m[unit] = run.Byte;
+    return m;
+  }();
+  return map;
+}
+
+bool IsHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
+bool IsLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+
+}  // namespace
+
+void RemoveDiacritics(std::u16string_view text, std::u16string& out) {
+  const TMap& map = Map();
+  out.resize(text.size());
+  char16_t* const begin = out.data();
+  char16_t* dst = begin;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char16_t unit = text[i];
+    if (unit < 0x80) {  // U+0000 would otherwise read as "dropped"
+      *dst++ = unit;
+      continue;
+    }
+    const std::uint8_t byte = map[unit];
+    if (byte == kDropped) continue;
+    *dst++ = byte;
+    // A character outside the Basic Multilingual Plane is one "?", not two.
+    if (IsHighSurrogate(unit) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) ++i;
+  }
+  out.resize(static_cast<std::size_t>(dst - begin));
+}
+
+std::u16string RemoveDiacritics(std::u16string_view text) {
+  std::u16string out;
+  RemoveDiacritics(text, out);
+  return out;
+}
