@@ -1,0 +1,58 @@
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "NativeName.h"
+
+// One entry of a directory listing.
+struct TDirEntry {
+  TNativeName Name;
+  // A real directory. A symbolic link (on Windows any reparse point, junctions
+  // included) is never a directory here, whatever it points to, so a walk
+  // never enters it and loops or links out of the tree are harmless.
+  bool IsDirectory = false;
+};
+
+// An open directory. On Linux it holds a descriptor and everything is done
+// relative to it, so the depth of a tree is not limited by the length of a
+// path; on Windows it holds the directory's "\\?\" path for the same reason.
+class TDirectory {
+public:
+  TDirectory() = default;
+  ~TDirectory();
+  TDirectory(TDirectory&& other) noexcept;
+  TDirectory& operator=(TDirectory&& other) noexcept;
+  TDirectory(const TDirectory&) = delete;
+  TDirectory& operator=(const TDirectory&) = delete;
+
+  // Opens the directory at `path`, an empty path being the current
+  // directory. False when it cannot be opened; the object is then closed.
+  bool Open(std::u16string_view path);
+  // Opens the sub-directory `name` of `parent`, refusing to go through a
+  // symbolic link. False when it cannot be opened.
+  bool OpenChild(const TDirectory& parent, TNativeNameView name);
+  void Close();
+  bool IsOpen() const;
+
+  // Every entry of the directory except "." and "..", hidden and system
+  // entries included, in the order the file system gives them. The whole
+  // listing is read at once: renaming while a listing is still being read can
+  // make the file system report a renamed entry a second time under its new
+  // name. False (and `entries` empty) when the directory cannot be read.
+  bool ReadListing(std::vector<TDirEntry>& entries) const;
+
+  // Renames `oldName` to `newName` within this directory, taking a
+  // directory's contents along. Never replaces an existing entry, not even on
+  // file systems that cannot say "do not replace"; a change of letter case
+  // alone also works on case-insensitive file systems. `isDirectory` tells
+  // what kind of entry `oldName` is. False when nothing was renamed.
+  bool Move(TNativeNameView oldName, TNativeNameView newName, bool isDirectory) const;
+
+private:
+#ifdef _WIN32
+  std::wstring FPath;  // "\\?\" form, ending in "\"; empty while closed
+#else
+  int FFd = -1;
+#endif
+};

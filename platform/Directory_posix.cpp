@@ -1,0 +1,71 @@
+#include "Directory.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string>
+#include <utility>
+
+TDirectory::~TDirectory() { Close(); }
+
+TDirectory::TDirectory(TDirectory&& other) noexcept : FFd(std::exchange(other.FFd, -1)) {}
+
+TDirectory& TDirectory::operator=(TDirectory&& other) noexcept {
+  if (this != &other) {
+    Close();
+    FFd = std::exchange(other.FFd, -1);
+  }
+  return *this;
+}
+
+bool TDirectory::Open(std::u16string_view path) {
+  Close();
+  const TNativeName native = path.empty() ? TNativeName(".") : EncodeName(path);
+  // The chosen path is the user's own: links on the way to it are followed.
+  FFd = ::open(native.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  return FFd >= 0;
+}
+
+bool TDirectory::OpenChild(const TDirectory& parent, TNativeNameView name) {
+  Close();
+  if (!parent.IsOpen()) return false;
+  const TNativeName child(name);
+  FFd = ::openat(parent.FFd, child.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  return FFd >= 0;
+}
+
+void TDirectory::Close() {
+  if (FFd >= 0) ::close(FFd);
+  FFd = -1;
+}
+
+bool TDirectory::IsOpen() const { return FFd >= 0; }
+
+bool TDirectory::ReadListing(std::vector<TDirEntry>& entries) const {
+  entries.clear();
+  if (!IsOpen()) return false;
+  // A duplicate shares the read position with FFd, hence the rewind; unlike
+  // opening "." again it needs no search permission on the directory.
+  const int fd = ::dup(FFd);
+  if (fd < 0) return false;
+  DIR* dir = ::fdopendir(fd);
+  if (!dir) {
+    ::close(fd);
+    return false;
+  }
+  ::rewinddir(dir);
+  while (const dirent* e = ::readdir(dir)) {
+    const TNativeNameView name(e->d_name);
+    if (name == "." || name == "..") continue;
+    bool isDirectory = e->d_type == DT_DIR;
+    if (e->d_type == DT_UNKNOWN) {
+      struct stat st;
+      isDirectory = ::fstatat(FFd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode);
+    }
+    entries.push_back({TNativeName(name), isDirectory});
+  }
+  ::closedir(dir);
+  return true;
+}
