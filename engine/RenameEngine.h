@@ -1,5 +1,9 @@
 #pragma once
 
+#include <string>
+#include <string_view>
+
+#include "Directory.h"
 #include "NameTransform.h"
 #include "RenameLog.h"
 #include "RenameOptions.h"
@@ -8,6 +12,11 @@
 // A rename run: walks the chosen directory, renames every entry whose name
 // the transformation changes, counts the renames and logs them. The window
 // owns one engine; the log and the counters stay until the next run.
+//
+// Paths use "/". Every entry is reached relative to its open directory, so
+// neither the depth of a tree nor names that are not valid UTF-8 stop a run:
+// such a name is decoded for the transformation and the log only, and the
+// entry is renamed by its own bytes.
 class TRenameEngine {
 public:
   // The whole run: WalkTree, then OfferChosenDirectory.
@@ -16,7 +25,8 @@ public:
   // Clears the log and the counters and walks options.Path.
   void WalkTree(const TRenameOptions& options, TRunObserver* observer = nullptr);
   // Offers the chosen directory itself, last of all, under the same rules as
-  // any sub-directory.
+  // any sub-directory. Uses the settings and the observer of the last
+  // WalkTree, so the observer must still exist.
   void OfferChosenDirectory();
 
   const TRenameLog& Log() const { return FLog; }
@@ -25,7 +35,15 @@ public:
   int AdrCount = 0;   // directories renamed in the last run
 
 private:
+  void ProcessDirectory(const TDirectory& dir, bool recurse);
+  void RenameItem(const TDirectory& dir, TNativeNameView nativeName, std::u16string_view name,
+                  bool isDirectory);
+  void AppendLog(std::u16string_view name, TLogKind kind);
+
   TNameTransformer FTransformer;
   TRenameLog FLog;
-  // the run's state, ProcessDirectory and RenameItem: the implementer's
+  TRenameOptions FOptions;
+  TRunObserver* FObserver = nullptr;
+  std::u16string FDir;      // the path of the directory being walked, ending in "/"
+  std::u16string FLogText;  // reused for every log row
 };

@@ -1,7 +1,11 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <memory>
 #include <string_view>
+#include <vector>
 
 #include "LogEntry.h"
 
@@ -20,5 +24,17 @@ public:
   TLogEntry Entry(std::size_t index) const;
 
 private:
-  // storage: chunked blocks of UTF-16 text, per-row offsets and kinds
+  // A row's text lies whole within one block. Rows live in a deque, which
+  // grows by fixed chunks: a vector would, at the moment it doubles, hold
+  // twice the rows' room, and a million rows are no longer small.
+  struct TRow {
+    const char16_t* Text;
+    std::uint32_t Length;
+    TLogKind Kind;
+  };
+
+  std::vector<std::unique_ptr<char16_t[]>> FBlocks;
+  char16_t* FFree = nullptr;  // the unused tail of the last ordinary block
+  std::size_t FFreeLength = 0;
+  std::deque<TRow> FRows;
 };

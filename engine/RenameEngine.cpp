@@ -1,0 +1,39 @@
+#include "RenameEngine.h"
+
+void TRenameEngine::RunRename(const TRenameOptions& options, TRunObserver* observer) {
+  WalkTree(options, observer);
+  OfferChosenDirectory();
+}
+
+void TRenameEngine::WalkTree(const TRenameOptions& options, TRunObserver* observer) {
+  FOptions = options;
+  FObserver = observer;
+  FLog.Clear();
+  AdrCount = 0;
+  FileCount = 0;
+  if (FObserver) FObserver->LogCleared();
+  // The table text cannot change while a run lasts, so one build serves
+  // every directory of it.
+  FTransformer.BuildTable(FOptions.Table);
+
+  // An empty path would become "/" and walk the whole file system; the
+  // window never starts a run without a path.
+  if (FOptions.Path.empty()) return;
+  FDir = FOptions.Path;
+  if (FDir.back() != u'/') FDir += u'/';
+  TDirectory dir;
+  if (dir.Open(FDir)) ProcessDirectory(dir, FOptions.SubDir);
+}
+
+void TRenameEngine::OfferChosenDirectory() {
+  const std::u16string& path = FOptions.Path;
+  const std::size_t slash = path.rfind(u'/');
+  const std::size_t nameStart = slash == std::u16string::npos ? 0 : slash + 1;
+  FDir.assign(path, 0, nameStart);
+  const std::u16string_view name = std::u16string_view(path).substr(nameStart);
+  if (FObserver) FObserver->Tick();
+
+  TDirectory parent;
+  parent.Open(FDir);  // when it cannot be opened the move fails and is logged
+  RenameItem(parent, EncodeName(name), name, true);
+}
