@@ -74,14 +74,22 @@ void TConversionTable::Apply(std::u16string_view text, std::u16string& out) cons
     out.assign(text);
     return;
   }
-  out.clear();
-  out.reserve(text.size());
+  // Sized first, then written without a check per character: this runs for
+  // every entry of the tree.
+  std::size_t size = 0;
   for (char16_t unit : text) {
     const std::uint32_t slot = SlotOf(unit);
-    if (slot == 0)
-      out.push_back(unit);
-    else
-      out.append(Image(slot));
+    size += slot == 0 ? 1 : FImageStart[slot] - FImageStart[slot - 1];
+  }
+  out.resize(size);
+  char16_t* dst = out.data();
+  for (char16_t unit : text) {
+    const std::uint32_t slot = SlotOf(unit);
+    if (slot == 0) {
+      *dst++ = unit;
+      continue;
+    }
+    for (char16_t produced : Image(slot)) *dst++ = produced;
   }
 }
 

@@ -19,6 +19,45 @@ char16_t AsciiLower(char16_t unit) {
   return unit >= u'A' && unit <= u'Z' ? static_cast<char16_t>(unit - u'A' + u'a') : unit;
 }
 
+constexpr std::uint8_t kRemoved = 0x80;
+
+// The character options that act once the window's pairs are settled: the
+// window disables one check box of each pair while the other is checked, and
+// a disabled option has no effect even when it is set.
+struct TSteps {
+  bool SpaceToRepl, NonAlphaNum, ReplToSpace, RemoveRepl, RemoveSpace, Upper, Lower;
+  char16_t Repl;
+
+  int Key() const {
+    return SpaceToRepl | NonAlphaNum << 1 | ReplToSpace << 2 | RemoveRepl << 3 |
+           RemoveSpace << 4 | Upper << 5 | Lower << 6 | (Repl == u'-') << 7;
+  }
+  bool Any() const { return (Key() & 0x7F) != 0; }
+};
+
+TSteps StepsOf(const TRenameOptions& o, char16_t repl) {
+  return {o.ReplaceSpace && !o.ReplaceUnderline,
+          o.NonAlphaNum,
+          o.ReplaceUnderline && !o.ReplaceSpace,
+          o.RemoveUnderline && !o.ReplaceUnderline,
+          o.RemoveSpace && !o.ReplaceSpace,
+          o.ToUpperCase,
+          o.ToLowerCase,
+          repl};
+}
+
+// One character through the character options, in their fixed order.
+std::uint8_t ThroughSteps(char16_t unit, bool inBase, const TSteps& s) {
+  if (s.SpaceToRepl && unit == u' ') unit = s.Repl;
+  if (s.NonAlphaNum && inBase && !IsAsciiAlphaNum(unit)) unit = s.Repl;
+  if (s.ReplToSpace && unit == s.Repl) unit = u' ';
+  if (s.RemoveRepl && unit == s.Repl) return kRemoved;
+  if (s.RemoveSpace && unit == u' ') return kRemoved;
+  if (s.Upper) unit = AsciiUpper(unit);
+  if (s.Lower) unit = AsciiLower(unit);
+  return static_cast<std::uint8_t>(unit);
+}
+
 }  // namespace
 
 std::size_t ExtensionStart(std::u16string_view name) {
@@ -68,42 +107,33 @@ TTransformResult TNameTransformer::TransformName(std::u16string_view name, bool 
 std::u16string TNameTransformer::ReplaceNonAlphaNum(std::u16string_view text) const {
   std::u16string out(text);
   const std::size_t base = ExtensionStart(out);
-  for (std::size_t i = 0; i < base; ++i) out[i] = AlphaNumOrRepl(out[i]);
+  for (std::size_t i = 0; i < base; ++i)
+    if (!IsAsciiAlphaNum(out[i])) out[i] = FReplChar;
   return out;
 }
 
-char16_t TNameTransformer::AlphaNumOrRepl(char16_t unit) const {
-  return IsAsciiAlphaNum(unit) ? unit : FReplChar;
-}
-
-// The character options, in their fixed order. Each maps one character to
-// one character or to none, and none of them makes or takes a dot, so where
-// the extension starts is known beforehand and the steps run fused in a
-// single pass, each character going through them in order.
+// Each option maps one character to one character or to none, and none of
+// them makes or takes a dot, so where the extension starts is known before
+// the first step and every character can go through all the steps at once.
 void TNameTransformer::ApplyCharacterOptions(std::u16string& name,
-                                             const TRenameOptions& options) const {
-  // The window disables one check box of each of these pairs while the other
-  // is checked, and a disabled option has no effect even when it is set.
-  const bool spaceToRepl = options.ReplaceSpace && !options.ReplaceUnderline;
-  const bool replToSpace = options.ReplaceUnderline && !options.ReplaceSpace;
-  const bool removeRepl = options.RemoveUnderline && !options.ReplaceUnderline;
-  const bool removeSpace = options.RemoveSpace && !options.ReplaceSpace;
-  if (!spaceToRepl && !options.NonAlphaNum && !replToSpace && !removeRepl && !removeSpace &&
-      !options.ToUpperCase && !options.ToLowerCase)
-    return;
-
-  const std::size_t base = options.NonAlphaNum ? ExtensionStart(name) : 0;
-  std::size_t n = 0;
-  for (std::size_t i = 0; i < name.size(); ++i) {
-    char16_t unit = name[i];
-    if (spaceToRepl && unit == u' ') unit = FReplChar;
-    if (i < base) unit = AlphaNumOrRepl(unit);
-    if (replToSpace && unit == FReplChar) unit = u' ';
-    if (removeRepl && unit == FReplChar) continue;
-    if (removeSpace && unit == u' ') continue;
-    if (options.ToUpperCase) unit = AsciiUpper(unit);
-    if (options.ToLowerCase) unit = AsciiLower(unit);
-    name[n++] = unit;
+                                             const TRenameOptions& options) {
+  const TSteps steps = StepsOf(options, FReplChar);
+  if (!steps.Any()) return;
+  if (steps.Key() != FMapsFor) {
+    for (char16_t unit = 0; unit < 0x80; ++unit) {
+      FBaseMap[unit] = ThroughSteps(unit, true, steps);
+      FExtensionMap[unit] = ThroughSteps(unit, false, steps);
+    }
+    FMapsFor = steps.Key();
   }
-  name.resize(n);
+
+  // The name is ASCII here: it has been through RemoveDiacritics.
+  const std::size_t base = steps.NonAlphaNum ? ExtensionStart(name) : name.size();
+  char16_t* const begin = name.data();
+  char16_t* dst = begin;
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    const std::uint8_t to = (i < base ? FBaseMap : FExtensionMap)[name[i]];
+    if (to != kRemoved) *dst++ = to;
+  }
+  name.resize(static_cast<std::size_t>(dst - begin));
 }

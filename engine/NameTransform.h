@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,10 +43,14 @@ public:
   const TConversionTable& Table() const { return ATable; }
 
 private:
-  char16_t AlphaNumOrRepl(char16_t unit) const;
-  void ApplyCharacterOptions(std::u16string& name, const TRenameOptions& options) const;
+  void ApplyCharacterOptions(std::u16string& name, const TRenameOptions& options);
 
   TConversionTable ATable;
   char16_t FReplChar = u'_';
   std::u16string FTabled;  // the table's output, reused from entry to entry
+  // What each ASCII character becomes under the character options in the
+  // base name and in the extension (0x80: removed). Remade only when the
+  // options change, which within a run they never do.
+  std::array<std::uint8_t, 128> FBaseMap{}, FExtensionMap{};
+  int FMapsFor = -1;
 };
