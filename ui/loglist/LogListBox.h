@@ -2,10 +2,14 @@
 
 #include <QListView>
 
+class QAction;
+class QMenu;
+class TLogListModel;
 class TRenameLog;
 
 // lbMessage: the log of the last run, one row per entry with the picture of
 // its kind. A view over the engine's log, with no item object per row.
+// Shows only whole rows: its height is trimmed so that they fill it.
 class TLogListBox : public QListView {
   Q_OBJECT
 public:
@@ -15,4 +19,19 @@ public:
   void Reload();
   // Shows the rows that the log has gained since the last call, in one batch.
   void SyncRows();
+
+public slots:
+  // Puts the texts of all rows on the clipboard, each ended by CR LF.
+  void Koprovatlogdoschrnky1Click();
+
+protected:
+  bool event(QEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+  void TrimToWholeRows();
+
+  TLogListModel* FModel;
+  QMenu* PopupMenu;
+  QAction* Koprovatlogdoschrnky1;
 };

@@ -1,0 +1,28 @@
+#include "LogImageList.h"
+
+#include <QPainter>
+#include <QRect>
+
+// A resource compiled into a static library is only linked in when
+// something names it.
+static void InitResources() {
+  Q_INIT_RESOURCE(loglist);
+}
+
+static QIcon LoadImage(const QString& name) {
+  QIcon image;
+  image.addFile(QStringLiteral(":/loglist/images/%1.png").arg(name));
+  image.addFile(QStringLiteral(":/loglist/images/%1@2x.png").arg(name));
+  return image;
+}
+
+TLogImageList::TLogImageList() {
+  InitResources();
+  FImages[lkDirRenamed] = LoadImage(QStringLiteral("dir-renamed"));
+  FImages[lkFileRenamed] = LoadImage(QStringLiteral("file-renamed"));
+  FImages[lkFailed] = LoadImage(QStringLiteral("failed"));
+}
+
+void TLogImageList::Draw(QPainter* painter, QPoint topLeft, TLogKind kind) const {
+  FImages.at(kind).paint(painter, QRect(topLeft, QSize(ImageSize, ImageSize)));
+}

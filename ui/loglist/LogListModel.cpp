@@ -1,0 +1,62 @@
+#include "LogListModel.h"
+
+#include "RenameLog.h"
+
+TLogListModel::TLogListModel(const TRenameLog& log, QObject* parent)
+    : QAbstractListModel(parent), FLog(log), FRows(static_cast<int>(log.Count())) {}
+
+int TLogListModel::rowCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : FRows;
+}
+
+QVariant TLogListModel::data(const QModelIndex& index, int role) const {
+  if (!checkIndex(index, CheckIndexOption::IndexIsValid))
+    return {};
+  const auto row = static_cast<std::size_t>(index.row());
+  switch (role) {
+    case Qt::DisplayRole: {
+      const std::u16string_view text = FLog.Text(row);
+      return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
+    }
+    case KindRole:
+      return static_cast<int>(FLog.Kind(row));
+    default:
+      return {};
+  }
+}
+
+void TLogListModel::Reload() {
+  beginResetModel();
+  FRows = static_cast<int>(FLog.Count());
+  endResetModel();
+}
+
+void TLogListModel::SyncRows() {
+  const int count = static_cast<int>(FLog.Count());
+  // A log cleared behind the list's back would leave rows pointing past its
+  // end; start afresh rather than read them.
+  if (count < FRows) {
+    Reload();
+    return;
+  }
+  if (count == FRows)
+    return;
+  beginInsertRows({}, FRows, count - 1);
+  FRows = count;
+  endInsertRows();
+}
+
+QString TLogListModel::ClipboardText() const {
+  const auto rows = static_cast<std::size_t>(FRows);
+  qsizetype length = 0;
+  for (std::size_t i = 0; i < rows; ++i)
+    length += static_cast<qsizetype>(FLog.Text(i).size()) + 2;
+  QString text;
+  text.reserve(length);
+  for (std::size_t i = 0; i < rows; ++i) {
+    const std::u16string_view row = FLog.Text(i);
+    text.append(QStringView(row.data(), static_cast<qsizetype>(row.size())));
+    text.append(u"\r\n");
+  }
+  return text;
+}
