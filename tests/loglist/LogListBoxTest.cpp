@@ -1,0 +1,335 @@
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <memory>
+
+#include "LogListBox.h"
+#include "RenameLog.h"
+
+namespace {
+
+constexpr int RowHeight = 16;
+
+// The list where the main window puts it, beside a field of its own, so that
+// the focus can be in the list or elsewhere in the window.
+struct TWindow {
+  TRenameLog Log;
+  QWidget Form;
+  TLogListBox* List;
+  QLineEdit* Field;
+
+  TWindow() : List(new TLogListBox(Log, &Form)), Field(new QLineEdit(&Form)) {
+    Form.resize(530, 480);
+    List->setGeometry(8, 359, 377, 84);
+    Field->setGeometry(8, 8, 200, 21);
+    // As in the program, the window opens with the focus in the path field.
+    Field->setFocus();
+  }
+
+  void Show() {
+    Form.show();
+    QApplication::setActiveWindow(&Form);
+    QVERIFY(QTest::qWaitForWindowActive(&Form));
+  }
+
+  QImage Rows() const { return List->viewport()->grab().toImage(); }
+};
+
+QString Utf16(const char16_t* text) {
+  return QString::fromUtf16(text);
+}
+
+bool IsYellow(QColor c) { return c.red() > 200 && c.green() > 160 && c.blue() < 120; }
+bool IsWhite(QColor c) { return c.red() > 235 && c.green() > 235 && c.blue() > 235; }
+bool IsDarkBlue(QColor c) { return c.blue() > 90 && c.red() < 70 && c.green() < 70; }
+bool IsRed(QColor c) { return c.red() > 180 && c.green() < 80 && c.blue() < 80; }
+bool IsBrightYellow(QColor c) { return c.red() > 200 && c.green() > 200 && c.blue() < 100; }
+
+// Whether any pixel of the area differs from the colour.
+bool HasInk(const QImage& image, const QRect& area, QColor background) {
+  for (int y = area.top(); y <= area.bottom(); ++y)
+    for (int x = area.left(); x <= area.right(); ++x)
+      if (image.pixelColor(x, y) != background)
+        return true;
+  return false;
+}
+
+}  // namespace
+
+class TLogListBoxTest : public QObject {
+  Q_OBJECT
+
+private slots:
+  void copiesAllRowsWithCrLf_data();
+  void copiesAllRowsWithCrLf();
+  void drawsEachKindWithItsPicture();
+  void selectedRowShowsSelectionColours();
+  void focusedRowIsFramed();
+  void longPathIsClippedWithoutSidewaysScrolling();
+  void reloadAndSyncFollowTheLog();
+  void popupMenuOffersTheCopy();
+  void ctrlCCopiesOnlyWhileTheListHasFocus();
+  void heightIsTrimmedToWholeRows_data();
+  void heightIsTrimmedToWholeRows();
+};
+
+void TLogListBoxTest::copiesAllRowsWithCrLf_data() {
+  QTest::addColumn<QStringList>("texts");
+  QTest::addColumn<QString>("expected");
+
+  QTest::newRow("empty log") << QStringList{} << QString();
+  QTest::newRow("one row") << QStringList{"C:\\Fotky\\a.jpg"} << QString("C:\\Fotky\\a.jpg\r\n");
+  // Czech, Cyrillic and a character outside the BMP (a surrogate pair).
+  QTest::newRow("non-ASCII paths")
+      << QStringList{Utf16(u"/home/jana/Dovolená Šumava"), Utf16(u"/home/jana/Фото/Žluťoučký kůň.JPG"),
+                     Utf16(u"/home/jana/\U0001F600 smajlík.txt")}
+      << Utf16(u"/home/jana/Dovolená Šumava\r\n/home/jana/Фото/Žluťoučký kůň.JPG\r\n"
+               u"/home/jana/\U0001F600 smajlík.txt\r\n");
+  QTest::newRow("empty text") << QStringList{"", "b"} << QString("\r\nb\r\n");
+}
+
+// Through the menu item, as the user reaches it. The kinds are not copied,
+// and what was on the clipboard is replaced even by an empty log.
+void TLogListBoxTest::copiesAllRowsWithCrLf() {
+  QFETCH(QStringList, texts);
+  QFETCH(QString, expected);
+
+  TWindow window;
+  const TLogKind kinds[] = {lkDirRenamed, lkFileRenamed, lkFailed};
+  for (qsizetype i = 0; i < texts.size(); ++i)
+    window.Log.Append(texts[i].toStdU16String(), kinds[i % 3]);
+  window.List->Reload();
+  QGuiApplication::clipboard()->setText(QStringLiteral("what was there"));
+
+  window.List->findChild<QAction*>(QStringLiteral("Koprovatlogdoschrnky1"))->trigger();
+
+  QCOMPARE(QGuiApplication::clipboard()->text(), expected);
+  QCOMPARE(QGuiApplication::clipboard()->mimeData()->data(QStringLiteral("text/plain")), expected.toUtf8());
+}
+
+// Each row: its kind's picture at x 2 of the row, the text from x 20 on,
+// nothing else before the text.
+void TLogListBoxTest::drawsEachKindWithItsPicture() {
+  TWindow window;
+  window.Log.Append(u"/fotky/Dovolená", lkDirRenamed);
+  window.Log.Append(u"/fotky/Dovolená/kůň.jpg", lkFileRenamed);
+  window.Log.Append(u"/fotky/Dovolená/zámek.jpg", lkFailed);
+  window.List->Reload();
+  window.Show();
+  const QImage rows = window.Rows();
+  const QColor base = window.List->palette().color(QPalette::Base);
+
+  struct TProbe {
+    int Row;
+    QPoint InPicture;
+    bool (*Expect)(QColor);
+    const char* What;
+  };
+  const TProbe probes[] = {
+      {0, {8, 10}, IsYellow, "folder"},
+      {0, {4, 10}, IsYellow, "folder"},
+      {1, {7, 9}, IsDarkBlue, "line of text"},
+      {1, {7, 8}, IsWhite, "sheet"},
+      {1, {4, 13}, IsWhite, "sheet"},
+      {2, {8, 8}, IsWhite, "cross"},
+      {2, {3, 8}, IsRed, "disc"},
+      {2, {8, 13}, IsRed, "disc"},
+  };
+  for (const TProbe& probe : probes) {
+    const QPoint at = QPoint(2, probe.Row * RowHeight) + probe.InPicture;
+    const QColor colour = rows.pixelColor(at);
+    QVERIFY2(probe.Expect(colour),
+             qPrintable(QStringLiteral("row %1: no %2 at %3,%4 but %5")
+                            .arg(probe.Row).arg(probe.What).arg(at.x()).arg(at.y()).arg(colour.name())));
+  }
+  for (int row = 0; row < 3; ++row) {
+    const int top = row * RowHeight;
+    QVERIFY2(!HasInk(rows, QRect(0, top, 2, RowHeight), base), "drawn left of the picture");
+    QVERIFY2(!HasInk(rows, QRect(18, top, 2, RowHeight), base), "drawn between the picture and the text");
+    QVERIFY2(HasInk(rows, QRect(20, top + 2, 60, RowHeight - 2), base), "no text");
+  }
+  QVERIFY2(!HasInk(rows, QRect(0, 3 * RowHeight, rows.width(), RowHeight), base), "drawn below the last row");
+}
+
+void TLogListBoxTest::selectedRowShowsSelectionColours() {
+  TWindow window;
+  QPalette palette = window.List->palette();
+  palette.setColor(QPalette::Highlight, QColor(0, 128, 0));
+  palette.setColor(QPalette::HighlightedText, QColor(255, 255, 0));
+  palette.setColor(QPalette::Base, QColor(255, 255, 255));
+  palette.setColor(QPalette::Text, QColor(0, 0, 0));
+  window.List->setPalette(palette);
+  window.Log.Append(u"/a/IIIIIIII", lkFileRenamed);
+  window.Log.Append(u"/b/IIIIIIII", lkFileRenamed);
+  window.List->Reload();
+  window.Show();
+  window.List->setCurrentIndex(window.List->model()->index(1, 0));
+
+  const QImage rows = window.Rows();
+  const int right = rows.width() - 3;
+  QCOMPARE(rows.pixelColor(right, 0 * RowHeight + 8), QColor(255, 255, 255));
+  QCOMPARE(rows.pixelColor(right, 1 * RowHeight + 8), QColor(0, 128, 0));
+
+  auto hasYellowText = [&](int row) {
+    for (int y = row * RowHeight + 2; y < (row + 1) * RowHeight; ++y)
+      for (int x = 20; x < 100; ++x)
+        if (IsBrightYellow(rows.pixelColor(x, y)))
+          return true;
+    return false;
+  };
+  QVERIFY2(hasYellowText(1), "the selected row's text is not in the selection's text colour");
+  QVERIFY2(!hasYellowText(0), "an unselected row's text is in the selection's text colour");
+}
+
+void TLogListBoxTest::focusedRowIsFramed() {
+  TWindow window;
+  window.Log.Append(u"/a", lkDirRenamed);
+  window.Log.Append(u"/b", lkDirRenamed);
+  window.List->Reload();
+  window.Show();
+  window.List->selectionModel()->setCurrentIndex(window.List->model()->index(0, 0), QItemSelectionModel::NoUpdate);
+  const QColor base = window.List->palette().color(QPalette::Base);
+  // Along the top and bottom edges of a row, right of its short text.
+  const auto framed = [&](int row) {
+    const QImage rows = window.Rows();
+    const int top = row * RowHeight;
+    return HasInk(rows, QRect(100, top, 200, 1), base) && HasInk(rows, QRect(100, top + RowHeight - 1, 200, 1), base);
+  };
+
+  window.Field->setFocus();
+  QVERIFY(!framed(0));
+  window.List->setFocus();
+  QVERIFY(framed(0));
+  QVERIFY(!framed(1));
+}
+
+void TLogListBoxTest::longPathIsClippedWithoutSidewaysScrolling() {
+  TWindow window;
+  window.Log.Append(std::u16string(400, u'M'), lkFileRenamed);
+  window.List->Reload();
+  window.Show();
+
+  QCOMPARE(window.List->horizontalScrollBar()->maximum(), 0);
+  QVERIFY(!window.List->horizontalScrollBar()->isVisible());
+  const QImage rows = window.Rows();
+  const QColor base = window.List->palette().color(QPalette::Base);
+  QVERIFY2(HasInk(rows, QRect(rows.width() - 4, 2, 4, RowHeight - 2), base), "the text stops short of the edge");
+  QVERIFY2(!HasInk(rows, QRect(0, RowHeight, rows.width(), RowHeight), base), "the text runs into the next row");
+}
+
+void TLogListBoxTest::reloadAndSyncFollowTheLog() {
+  TWindow window;
+  QAbstractItemModel* model = window.List->model();
+  QSignalSpy inserted(model, &QAbstractItemModel::rowsInserted);
+  window.Log.Append(u"/previous run/a", lkFileRenamed);
+  window.Log.Append(u"/previous run/b", lkFailed);
+  window.List->Reload();
+  QCOMPARE(model->rowCount(), 2);
+
+  // A new run: the previous rows go, and a run that renames nothing leaves
+  // the list empty.
+  window.Log.Clear();
+  window.List->Reload();
+  QCOMPARE(model->rowCount(), 0);
+  window.Show();
+  QVERIFY(!HasInk(window.Rows(), QRect(0, 0, 40, RowHeight), window.List->palette().color(QPalette::Base)));
+
+  // Rows gained during the run arrive in one batch per call.
+  window.Log.Append(u"/run/a", lkFileRenamed);
+  window.Log.Append(u"/run/b", lkFileRenamed);
+  window.Log.Append(u"/run", lkDirRenamed);
+  window.List->SyncRows();
+  window.List->SyncRows();
+  QCOMPARE(model->rowCount(), 3);
+  QCOMPARE(inserted.count(), 1);
+  QCOMPARE(inserted[0][1].toInt(), 0);
+  QCOMPARE(inserted[0][2].toInt(), 2);
+  QCOMPARE(model->index(2, 0).data().toString(), QStringLiteral("/run"));
+
+  // A log cleared without a Reload must not leave rows behind that point
+  // past its end.
+  window.Log.Clear();
+  window.List->SyncRows();
+  QCOMPARE(model->rowCount(), 0);
+}
+
+void TLogListBoxTest::popupMenuOffersTheCopy() {
+  TWindow window;
+  window.Show();
+  auto* menu = window.List->findChild<QMenu*>(QStringLiteral("PopupMenu"));
+  QVERIFY(menu);
+  QCOMPARE(menu->actions().size(), 1);
+  QAction* copy = menu->actions().first();
+  QCOMPARE(copy->objectName(), QStringLiteral("Koprovatlogdoschrnky1"));
+  QCOMPARE(copy->text(), Utf16(u"Kopírovat log do schránky"));
+  QCOMPARE(copy->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_C));
+
+  const QPoint at(20, 8);
+  QContextMenuEvent event(QContextMenuEvent::Mouse, at, window.List->viewport()->mapToGlobal(at));
+  QApplication::sendEvent(window.List->viewport(), &event);
+  QTRY_VERIFY(menu->isVisible());
+  menu->close();
+}
+
+void TLogListBoxTest::ctrlCCopiesOnlyWhileTheListHasFocus() {
+  TWindow window;
+  window.Log.Append(u"/fotky/Škoda", lkDirRenamed);
+  window.Log.Append(u"/fotky/Škoda/x.jpg", lkFailed);
+  window.List->Reload();
+  window.Show();
+  QApplication::setActiveWindow(&window.Form);
+  QVERIFY(QTest::qWaitForWindowActive(&window.Form));
+
+  window.Field->setFocus();
+  QGuiApplication::clipboard()->setText(QStringLiteral("what was there"));
+  QTest::keyClick(window.Field, Qt::Key_C, Qt::ControlModifier);
+  QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("what was there"));
+
+  window.List->setFocus();
+  window.List->setCurrentIndex(window.List->model()->index(1, 0));
+  QTest::keyClick(window.List, Qt::Key_C, Qt::ControlModifier);
+  QCOMPARE(QGuiApplication::clipboard()->text(), Utf16(u"/fotky/Škoda\r\n/fotky/Škoda/x.jpg\r\n"));
+}
+
+void TLogListBoxTest::heightIsTrimmedToWholeRows_data() {
+  QTest::addColumn<int>("height");
+  QTest::addColumn<bool>("whileShown");
+
+  for (const bool shown : {false, true}) {
+    const char* when = shown ? "shown" : "hidden";
+    for (const int height : {84, 85, 99, 100, 40, 19})
+      QTest::addRow("%d %s", height, when) << height << shown;
+  }
+}
+
+void TLogListBoxTest::heightIsTrimmedToWholeRows() {
+  QFETCH(int, height);
+  QFETCH(bool, whileShown);
+
+  TWindow window;
+  if (whileShown)
+    window.Show();
+  window.List->setGeometry(8, 359, 377, height);
+  if (!whileShown)
+    window.Show();
+
+  TLogListBox* list = window.List;
+  QCOMPARE(list->viewport()->height() % RowHeight, 0);
+  QVERIFY(list->viewport()->height() > 0 || height < RowHeight + 2 * list->frameWidth());
+  QVERIFY(list->height() <= height);
+  QVERIFY(list->height() > height - RowHeight);
+  // The viewport is laid out for the trimmed height, not left at the old one.
+  QCOMPARE(list->viewport()->height(), list->height() - 2 * list->frameWidth());
+  QCOMPARE(list->width(), 377);
+}
+
+QTEST_MAIN(TLogListBoxTest)
+#include "LogListBoxTest.moc"
