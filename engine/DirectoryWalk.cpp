@@ -1,5 +1,6 @@
 #include <vector>
 
+#include "PathDelimiter.h"
 #include "RenameEngine.h"
 
 void TRenameEngine::ProcessDirectory(const TDirectory& dir, bool recurse) {
@@ -24,7 +25,7 @@ void TRenameEngine::ProcessDirectory(const TDirectory& dir, bool recurse) {
       TDirectory child;
       if (child.OpenChild(dir, entry.Name)) {
         FDir += name;
-        FDir += u'/';
+        FDir += kPathDelimiter;
         ProcessDirectory(child, recurse);
         FDir.resize(dirLength);
       }

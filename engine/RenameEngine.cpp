@@ -1,3 +1,4 @@
+#include "PathDelimiter.h"
 #include "RenameEngine.h"
 
 void TRenameEngine::RunRename(const TRenameOptions& options, TRunObserver* observer) {
@@ -20,14 +21,14 @@ void TRenameEngine::WalkTree(const TRenameOptions& options, TRunObserver* observ
   // window never starts a run without a path.
   if (FOptions.Path.empty()) return;
   FDir = FOptions.Path;
-  if (FDir.back() != u'/') FDir += u'/';
+  if (!IsPathDelimiter(FDir.back())) FDir += kPathDelimiter;
   TDirectory dir;
   if (dir.Open(FDir)) ProcessDirectory(dir, FOptions.SubDir);
 }
 
 void TRenameEngine::OfferChosenDirectory() {
   const std::u16string& path = FOptions.Path;
-  const std::size_t slash = path.rfind(u'/');
+  const std::size_t slash = path.find_last_of(kPathDelimiters);
   const std::size_t nameStart = slash == std::u16string::npos ? 0 : slash + 1;
   FDir.assign(path, 0, nameStart);
   const std::u16string_view name = std::u16string_view(path).substr(nameStart);

@@ -13,10 +13,10 @@
 // the transformation changes, counts the renames and logs them. The window
 // owns one engine; the log and the counters stay until the next run.
 //
-// Paths use "/". Every entry is reached relative to its open directory, so
-// neither the depth of a tree nor names that are not valid UTF-8 stop a run:
-// such a name is decoded for the transformation and the log only, and the
-// entry is renamed by its own bytes.
+// Paths use the system's delimiter (PathDelimiter.h). Every entry is reached
+// relative to its open directory, so neither the depth of a tree nor names
+// that are not valid UTF-8 stop a run: such a name is decoded for the
+// transformation and the log only, and the entry is renamed by its own bytes.
 class TRenameEngine {
 public:
   // The whole run: WalkTree, then OfferChosenDirectory.
@@ -44,6 +44,6 @@ private:
   TRenameLog FLog;
   TRenameOptions FOptions;
   TRunObserver* FObserver = nullptr;
-  std::u16string FDir;      // the path of the directory being walked, ending in "/"
+  std::u16string FDir;      // the path of the directory being walked, ending in a delimiter
   std::u16string FLogText;  // reused for every log row
 };
