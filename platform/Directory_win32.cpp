@@ -1,0 +1,118 @@
+#define WIN32_LEAN_AND_MEAN
+#define NOMINMAX
+#include <windows.h>
+
+#include "Directory.h"
+
+#include <string>
+#include <utility>
+
+namespace {
+
+// The "\\?\" form of `path`, absolute and ending in "\": it reaches paths
+// longer than MAX_PATH and hands names to the file system unaltered, where
+// the plain form would strip trailing dots and spaces and take "CON" or
+// "NUL" for devices. Either delimiter may be typed. Empty when the path
+// cannot be resolved.
+std::wstring LongPath(std::u16string_view path) {
+  std::wstring typed(path.begin(), path.end());
+  if (typed.empty()) typed = L".";
+  for (wchar_t& c : typed)
+    if (c == L'/') c = L'\\';
+  if (typed.starts_with(L"\\\\?\\")) {
+    if (!typed.ends_with(L'\\')) typed += L'\\';
+    return typed;
+  }
+  DWORD size = GetFullPathNameW(typed.c_str(), 0, nullptr, nullptr);
+  std::wstring full;
+  while (size > full.size()) {
+    full.resize(size);
+    size = GetFullPathNameW(typed.c_str(), size, full.data(), nullptr);
+    if (size == 0) return {};
+  }
+  full.resize(size);
+  if (!full.ends_with(L'\\')) full += L'\\';
+  if (full.starts_with(L"\\\\.\\")) return full;  // a device path is left as typed
+  if (full.starts_with(L"\\\\")) return L"\\\\?\\UNC\\" + full.substr(2);
+  return L"\\\\?\\" + full;
+}
+
+// Junctions and symbolic links name another place; other reparse points
+// (OneDrive placeholders, deduplicated files) are ordinary entries that a
+// file system driver keeps in its own way, and are walked as such.
+bool IsLink(DWORD attributes, DWORD reparseTag) {
+  return (attributes & FILE_ATTRIBUTE_REPARSE_POINT) && IsReparseTagNameSurrogate(reparseTag);
+}
+
+// What a directory listing says of one entry of it.
+bool FindEntry(const std::wstring& path, WIN32_FIND_DATAW& data) {
+  const HANDLE find = FindFirstFileExW(path.c_str(), FindExInfoBasic, &data,
+                                       FindExSearchNameMatch, nullptr, 0);
+  if (find == INVALID_HANDLE_VALUE) return false;
+  FindClose(find);
+  return true;
+}
+
+}  // namespace
+
+TDirectory::~TDirectory() { Close(); }
+
+TDirectory::TDirectory(TDirectory&& other) noexcept : FPath(std::exchange(other.FPath, {})) {}
+
+TDirectory& TDirectory::operator=(TDirectory&& other) noexcept {
+  if (this != &other) FPath = std::exchange(other.FPath, {});
+  return *this;
+}
+
+bool TDirectory::Open(std::u16string_view path) {
+  Close();
+  // The chosen path is the user's own: links on the way to it are followed.
+  std::wstring full = LongPath(path);
+  if (full.empty()) return false;
+  const DWORD attributes = GetFileAttributesW(full.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY))
+    return false;
+  FPath = std::move(full);
+  return true;
+}
+
+bool TDirectory::OpenChild(const TDirectory& parent, TNativeNameView name) {
+  Close();
+  if (!parent.IsOpen() || name.empty()) return false;
+  std::wstring child = parent.FPath;
+  child += name;
+  WIN32_FIND_DATAW data;
+  if (!FindEntry(child, data) || !(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) ||
+      IsLink(data.dwFileAttributes, data.dwReserved0))
+    return false;
+  FPath = std::move(child) + L'\\';
+  return true;
+}
+
+void TDirectory::Close() { FPath.clear(); }
+
+bool TDirectory::IsOpen() const { return !FPath.empty(); }
+
+bool TDirectory::ReadListing(std::vector<TDirEntry>& entries) const {
+  entries.clear();
+  if (!IsOpen()) return false;
+  // Every kind of entry comes back, hidden and system ones included; volume
+  // labels are no entries of a directory on the file systems Windows lists
+  // this way. The basic information level skips the 8.3 short names, which
+  // nothing here uses, and the large fetch reads a big directory in fewer
+  // round trips.
+  WIN32_FIND_DATAW data;
+  const HANDLE find = FindFirstFileExW((FPath + L"*.*").c_str(), FindExInfoBasic, &data,
+                                       FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH);
+  if (find == INVALID_HANDLE_VALUE) return false;
+  do {
+    const TNativeNameView name(data.cFileName);
+    if (name == L"." || name == L"..") continue;
+    // A junction or a link to a directory stays a directory, as Explorer
+    // shows it, so that it is renamed as one (RenameDir, not the masks); it
+    // is never entered, since OpenChild refuses it.
+    entries.push_back({TNativeName(name), (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0});
+  } while (FindNextFileW(find, &data));
+  FindClose(find);
+  return true;
+}
