@@ -1,0 +1,225 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "RunFixture.h"
+
+using Rows = std::vector<std::pair<std::string, TLogKind>>;
+
+namespace {
+
+std::size_t IndexOf(const Rows& rows, const std::string& text) {
+  const auto it = std::find_if(rows.begin(), rows.end(), [&](const auto& r) { return r.first == text; });
+  return static_cast<std::size_t>(it - rows.begin());
+}
+
+}  // namespace
+
+class RenameRun : public RunFixture {
+protected:
+  void MakeHoliday() {
+    Tree.MakeDir("Dovolená");
+    Tree.MakeFile("Dovolená/Žluťoučký kůň.txt", "kůň");
+    Tree.MakeFile("Dovolená/plain.txt", "plain");
+    Tree.MakeDir("Dovolená/Москва");
+    Tree.MakeFile("Dovolená/Москва/Красная площадь.jpg", "jpg");
+  }
+};
+
+TEST_F(RenameRun, RenamesTheTreeInsideOutAndLogsOldPaths) {
+  MakeHoliday();
+  Engine.RunRename(Options("Dovolená"));
+
+  EXPECT_EQ(Engine.FileCount, 2);
+  EXPECT_EQ(Engine.AdrCount, 2);
+  EXPECT_EQ(Tree.List(), (std::vector<std::string>{"Dovolena"}));
+  EXPECT_EQ(Tree.List("Dovolena"), (std::vector<std::string>{"Moskva", "Zlutoucky kun.txt", "plain.txt"}));
+  EXPECT_EQ(Tree.List("Dovolena/Moskva"), (std::vector<std::string>{"Krasnaja ploscad.jpg"}));
+  EXPECT_EQ(Tree.Read("Dovolena/Zlutoucky kun.txt"), "kůň");
+
+  const std::string dir = Tree.At("Dovolená");
+  const Rows rows = LogRows(Engine.Log());
+  Rows sorted = rows;
+  std::sort(sorted.begin(), sorted.end());
+  EXPECT_EQ(sorted, (Rows{{dir, lkDirRenamed},
+                          {dir + "/Žluťoučký kůň.txt", lkFileRenamed},
+                          {dir + "/Москва", lkDirRenamed},
+                          {dir + "/Москва/Красная площадь.jpg", lkFileRenamed}}));
+  // Contents before their directory, the chosen directory last of all.
+  EXPECT_LT(IndexOf(rows, dir + "/Москва/Красная площадь.jpg"), IndexOf(rows, dir + "/Москва"));
+  EXPECT_EQ(rows.back().first, dir);
+}
+
+TEST_F(RenameRun, SubDirAndRenameDirDecideWhatIsEnteredAndRenamed) {
+  struct Case {
+    bool SubDir, RenameDir;
+    std::vector<std::string> Top, Inner;
+    int Files, Dirs;
+  };
+  const Case cases[] = {
+      {false, true, {"Dovolena"}, {"Zlutoucky kun.txt", "plain.txt", "Москва"}, 1, 1},
+      {true, false, {"Dovolená"}, {"Zlutoucky kun.txt", "plain.txt", "Москва"}, 2, 0},
+      {false, false, {"Dovolená"}, {"Zlutoucky kun.txt", "plain.txt", "Москва"}, 1, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "SubDir " << c.SubDir << " RenameDir " << c.RenameDir);
+    TTempTree tree;
+    tree.MakeDir("Dovolená");
+    tree.MakeFile("Dovolená/Žluťoučký kůň.txt");
+    tree.MakeFile("Dovolená/plain.txt");
+    tree.MakeDir("Dovolená/Москва");
+    tree.MakeFile("Dovolená/Москва/Красная площадь.jpg");
+    TRenameOptions options = Options("");
+    options.Path = U16(tree.At("Dovolená"));
+    options.SubDir = c.SubDir;
+    options.RenameDir = c.RenameDir;
+    Engine.RunRename(options);
+
+    EXPECT_EQ(tree.List(), c.Top);
+    const std::string top = c.Top.front();
+    EXPECT_EQ(tree.List(top), c.Inner);
+    EXPECT_EQ(tree.List(top + "/Москва"),
+              std::vector<std::string>{c.SubDir ? "Krasnaja ploscad.jpg" : "Красная площадь.jpg"});
+    EXPECT_EQ(Engine.FileCount, c.Files);
+    EXPECT_EQ(Engine.AdrCount, c.Dirs);
+  }
+}
+
+TEST_F(RenameRun, SkipsDotDirectoriesButRenamesHiddenFiles) {
+  Tree.MakeDir("r");
+  Tree.MakeDir("r/.ěšč");
+  Tree.MakeFile("r/.ěšč/č.txt");
+  Tree.MakeFile("r/.čaj");
+  Engine.RunRename(Options("r"));
+
+  EXPECT_EQ(Tree.List("r"), (std::vector<std::string>{".caj", ".ěšč"}));
+  EXPECT_EQ(Tree.List("r/.ěšč"), std::vector<std::string>{"č.txt"});
+  EXPECT_EQ(LogRows(Engine.Log()), (Rows{{Tree.At("r/.čaj"), lkFileRenamed}}));
+}
+
+TEST_F(RenameRun, CollisionLeavesBothEntriesIntact) {
+  Tree.MakeDir("r");
+  Tree.MakeFile("r/č.txt", "with caron");
+  Tree.MakeFile("r/c.txt", "plain");
+  Tree.MakeDir("r/ř");
+  Tree.MakeFile("r/ř/in ř", "ř");
+  Tree.MakeDir("r/r");
+  Tree.MakeFile("r/r/in r", "r");
+  Engine.RunRename(Options("r"));
+
+  EXPECT_EQ(Tree.List("r"), (std::vector<std::string>{"c.txt", "r", "č.txt", "ř"}));
+  EXPECT_EQ(Tree.Read("r/c.txt"), "plain");
+  EXPECT_EQ(Tree.Read("r/č.txt"), "with caron");
+  EXPECT_EQ(Tree.Read("r/ř/in r"), "ř");
+  EXPECT_EQ(Tree.Read("r/r/in r"), "r");
+  EXPECT_EQ(Engine.FileCount, 1);  // "in ř" inside "ř"
+  EXPECT_EQ(Engine.AdrCount, 0);
+  Rows rows = LogRows(Engine.Log());
+  std::sort(rows.begin(), rows.end());
+  EXPECT_EQ(rows, (Rows{{Tree.At("r/č.txt"), lkFailed},
+                        {Tree.At("r/ř"), lkFailed},
+                        {Tree.At("r/ř/in ř"), lkFileRenamed}}));
+}
+
+TEST_F(RenameRun, SecondRunRenamesNothingAndFailsTheSameAgain) {
+  Tree.MakeDir("r");
+  Tree.MakeFile("r/č.txt");
+  Tree.MakeFile("r/c.txt");
+  Tree.MakeFile("r/ďábel.txt");
+  Engine.RunRename(Options("r"));
+  EXPECT_EQ(Engine.FileCount, 1);
+
+  Engine.RunRename(Options("r"));
+  EXPECT_EQ(Engine.FileCount, 0);
+  EXPECT_EQ(LogRows(Engine.Log()), (Rows{{Tree.At("r/č.txt"), lkFailed}}));
+}
+
+TEST_F(RenameRun, MissingPathFailsOnceWithThePathAsTyped) {
+  TRenameOptions options = Options("nic/Neexistující");
+  Engine.RunRename(options);
+  EXPECT_EQ(LogRows(Engine.Log()), (Rows{{Tree.At("nic/Neexistující"), lkFailed}}));
+
+  options.RenameDir = false;
+  Engine.RunRename(options);
+  EXPECT_EQ(Engine.Log().Count(), 0u);
+}
+
+TEST_F(RenameRun, ChosenPathEndingInDelimiterOrDotsKeepsItsName) {
+  Tree.MakeDir("Fotky ž");
+  Tree.MakeFile("Fotky ž/ž.jpg");
+  TRenameOptions options = Options("Fotky ž/");
+  Engine.RunRename(options);
+  EXPECT_EQ(Tree.List(), std::vector<std::string>{"Fotky ž"});
+  EXPECT_EQ(Tree.List("Fotky ž"), std::vector<std::string>{"z.jpg"});
+
+  // ".." would become "_." under NonAlphaNum: it must not be touched, nor
+  // may anything of that name be made.
+  Tree.MakeDir("Fotky ž/sub");
+  options = Options("Fotky ž/sub/..");
+  options.NonAlphaNum = true;
+  Engine.RunRename(options);
+  EXPECT_EQ(Tree.List("Fotky ž"), (std::vector<std::string>{"sub", "z.jpg"}));
+  EXPECT_EQ(Tree.List("Fotky ž/sub"), std::vector<std::string>{});
+  EXPECT_EQ(Engine.Log().Count(), 0u);
+}
+
+TEST_F(RenameRun, CaseOnlyChangeIsAnOrdinaryRename) {
+  Tree.MakeDir("r");
+  Tree.MakeFile("r/abc.txt", "a");
+  Tree.MakeDir("r/sub");
+  TRenameOptions options = Options("r");
+  options.ToUpperCase = true;
+  Engine.RunRename(options);
+
+  EXPECT_EQ(Tree.List(), std::vector<std::string>{"R"});
+  EXPECT_EQ(Tree.List("R"), (std::vector<std::string>{"ABC.TXT", "SUB"}));
+  EXPECT_EQ(Tree.Read("R/ABC.TXT"), "a");
+  EXPECT_EQ(Engine.FileCount, 1);
+  EXPECT_EQ(Engine.AdrCount, 2);
+}
+
+// Renaming while a directory is being read can make the file system report a
+// renamed entry again under its new name; with the row "a=ab" every such
+// report would lengthen the name once more. ext4 does so once a directory
+// holds more than one read of its listing.
+TEST_F(RenameRun, OffersEveryEntryOnceEvenWhenItsNewNameQualifiesAgain) {
+  constexpr int kFiles = 3000;
+  Tree.MakeDir("r");
+  std::vector<std::string> expected;
+  for (int i = 0; i < kFiles; ++i) {
+    Tree.MakeFile("r/a" + std::to_string(i));
+    expected.push_back("ab" + std::to_string(i));
+  }
+  std::sort(expected.begin(), expected.end());
+  TRenameOptions options = Options("r");
+  options.Table = {u"a=ab"};
+  Engine.RunRename(options);
+
+  EXPECT_EQ(Tree.List("r"), expected);
+  EXPECT_EQ(Engine.FileCount, kFiles);
+}
+
+namespace {
+
+class RecordingObserver : public TRunObserver {
+public:
+  void LogCleared() override { Events.push_back("cleared"); }
+  void LogAppended(std::size_t index) override { Events.push_back("row " + std::to_string(index)); }
+  void Tick() override { ++Ticks; }
+
+  std::vector<std::string> Events;
+  int Ticks = 0;
+};
+
+}  // namespace
+
+TEST_F(RenameRun, ObserverHearsEveryRowAndEveryEntry) {
+  MakeHoliday();
+  RecordingObserver observer;
+  Engine.RunRename(Options("Dovolená"), &observer);
+
+  EXPECT_EQ(observer.Events, (std::vector<std::string>{"cleared", "row 0", "row 1", "row 2", "row 3"}));
+  EXPECT_EQ(observer.Ticks, 5);  // four entries inside, the chosen directory
+}

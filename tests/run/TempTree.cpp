@@ -1,0 +1,73 @@
+#include "TempTree.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include "NativeName.h"
+
+TTempTree::TTempTree(const std::string& base) {
+  std::string pattern = base + "/valtrin-run-XXXXXX";
+  if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp " + pattern);
+  FPath = pattern;
+}
+
+TTempTree::~TTempTree() { RemoveTree(AT_FDCWD, FPath.c_str()); }
+
+void TTempTree::MakeFile(const std::string& relative, const std::string& content) const {
+  std::ofstream out(At(relative), std::ios::binary);
+  out << content;
+  if (!out) throw std::runtime_error("cannot write " + relative);
+}
+
+void TTempTree::MakeDir(const std::string& relative) const {
+  if (::mkdir(At(relative).c_str(), 0755) != 0) throw std::runtime_error("mkdir " + relative);
+}
+
+std::string TTempTree::Read(const std::string& relative) const {
+  std::ifstream in(At(relative), std::ios::binary);
+  if (!in) return "<missing>";
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+std::vector<std::string> TTempTree::List(const std::string& relative) const {
+  std::vector<std::string> names;
+  if (DIR* dir = ::opendir(At(relative).c_str())) {
+    while (const dirent* e = ::readdir(dir))
+      if (std::string(e->d_name) != "." && std::string(e->d_name) != "..") names.push_back(e->d_name);
+    ::closedir(dir);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+void RemoveTree(int dirFd, const char* name) {
+  if (::unlinkat(dirFd, name, 0) == 0 || errno == ENOENT) return;
+  const int fd = ::openat(dirFd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return;
+  std::vector<std::string> children;
+  if (DIR* dir = ::fdopendir(::dup(fd))) {
+    while (const dirent* e = ::readdir(dir))
+      if (std::string(e->d_name) != "." && std::string(e->d_name) != "..") children.push_back(e->d_name);
+    ::closedir(dir);
+  }
+  for (const std::string& child : children) RemoveTree(fd, child.c_str());
+  ::close(fd);
+  ::unlinkat(dirFd, name, AT_REMOVEDIR);
+}
+
+std::vector<std::pair<std::string, TLogKind>> LogRows(const TRenameLog& log) {
+  std::vector<std::pair<std::string, TLogKind>> rows;
+  for (std::size_t i = 0; i < log.Count(); ++i) rows.emplace_back(EncodeName(log.Text(i)), log.Kind(i));
+  return rows;
+}
+
+std::u16string U16(const std::string& utf8) { return DecodeName(utf8); }

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "LogEntry.h"
+#include "RenameLog.h"
+
+// A directory of its own under `base`, removed with everything in it when the
+// object goes, however deep the tree has grown. Paths given to the helpers
+// are relative to it, in UTF-8 or any other bytes.
+class TTempTree {
+public:
+  explicit TTempTree(const std::string& base = "/tmp");
+  ~TTempTree();
+  TTempTree(const TTempTree&) = delete;
+  TTempTree& operator=(const TTempTree&) = delete;
+
+  const std::string& Path() const { return FPath; }
+  std::string At(const std::string& relative) const { return FPath + "/" + relative; }
+
+  void MakeFile(const std::string& relative, const std::string& content = "") const;
+  void MakeDir(const std::string& relative) const;
+  std::string Read(const std::string& relative) const;
+  // The names in a directory, sorted.
+  std::vector<std::string> List(const std::string& relative = "") const;
+
+private:
+  std::string FPath;
+};
+
+// Removes `name` in the directory `dirFd`, whatever it holds, without
+// following links and without building long paths.
+void RemoveTree(int dirFd, const char* name);
+
+// The log as UTF-8 texts and kinds, for comparing in one go.
+std::vector<std::pair<std::string, TLogKind>> LogRows(const TRenameLog& log);
+
+std::u16string U16(const std::string& utf8);
