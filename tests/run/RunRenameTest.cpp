@@ -180,6 +180,20 @@ TEST_F(RenameRun, CaseOnlyChangeIsAnOrdinaryRename) {
   EXPECT_EQ(Engine.AdrCount, 2);
 }
 
+TEST_F(RenameRun, CaseOnlyChangeNeverReplacesTheOtherSpelling) {
+  Tree.MakeDir("R");
+  Tree.MakeFile("R/abc.txt", "lower");
+  Tree.MakeFile("R/ABC.TXT", "upper");
+  TRenameOptions options = Options("R");
+  options.ToUpperCase = true;
+  Engine.RunRename(options);
+
+  EXPECT_EQ(Tree.List("R"), (std::vector<std::string>{"ABC.TXT", "abc.txt"}));
+  EXPECT_EQ(Tree.Read("R/abc.txt"), "lower");
+  EXPECT_EQ(Tree.Read("R/ABC.TXT"), "upper");
+  EXPECT_EQ(LogRows(Engine.Log()), (Rows{{Tree.At("R/abc.txt"), lkFailed}}));
+}
+
 // Renaming while a directory is being read can make the file system report a
 // renamed entry again under its new name; with the row "a=ab" every such
 // report would lengthen the name once more. ext4 does so once a directory
