@@ -1,0 +1,108 @@
+// valtrin-bench: one rename run over a directory tree, timed.
+//
+//   valtrin-bench [--generate N] [--bare] [option flags] DIR
+//   valtrin-bench --log-memory N
+//
+// The run takes SubDir, RenameDir and UseTable, masks "*.*" and the default
+// table; the flags change that. --generate first fills DIR with a
+// reproducible tree of N files. --bare walks with the bare walker instead.
+
+#include <sys/resource.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "BareWalker.h"
+#include "LogMemory.h"
+#include "NativeName.h"
+#include "RenameEngine.h"
+#include "TreeGenerator.h"
+
+namespace {
+
+int Usage() {
+  std::fprintf(stderr,
+               "usage: valtrin-bench [--generate N] [--bare] [flags] DIR\n"
+               "       valtrin-bench --log-memory N\n"
+               "flags: --no-subdir --no-renamedir --no-table --replace-space --non-alphanum\n"
+               "       --remove-underline --replace-underline --remove-space --upper --lower\n"
+               "       --dash --masks TEXT\n");
+  return 2;
+}
+
+long PeakRssKiB() {
+  struct rusage usage;
+  ::getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  TRenameOptions options = TRenameOptions::Defaults();
+  options.SubDir = options.RenameDir = options.UseTable = true;
+  unsigned long long generate = 0;
+  bool bare = false;
+  std::string dir;
+
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    const bool hasValue = i + 1 < argc;
+    if (arg == "--log-memory" && hasValue) {
+      MeasureLogMemory(std::strtoull(argv[++i], nullptr, 10));
+      return 0;
+    }
+    if (arg == "--generate" && hasValue) generate = std::strtoull(argv[++i], nullptr, 10);
+    else if (arg == "--masks" && hasValue) options.Masks = DecodeName(argv[++i]);
+    else if (arg == "--bare") bare = true;
+    else if (arg == "--no-subdir") options.SubDir = false;
+    else if (arg == "--no-renamedir") options.RenameDir = false;
+    else if (arg == "--no-table") options.UseTable = false;
+    else if (arg == "--replace-space") options.ReplaceSpace = true;
+    else if (arg == "--non-alphanum") options.NonAlphaNum = true;
+    else if (arg == "--remove-underline") options.RemoveUnderline = true;
+    else if (arg == "--replace-underline") options.ReplaceUnderline = true;
+    else if (arg == "--remove-space") options.RemoveSpace = true;
+    else if (arg == "--upper") options.ToUpperCase = true;
+    else if (arg == "--lower") options.ToLowerCase = true;
+    else if (arg == "--dash") options.ReplaceChar = 1;
+    else if (arg.starts_with("--") || !dir.empty()) return Usage();
+    else dir = arg;
+  }
+  if (dir.empty()) return Usage();
+
+  if (generate) {
+    const auto start = std::chrono::steady_clock::now();
+    if (!GenerateTree(dir, generate)) return 1;
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    std::printf("generated: %llu files in %.3f s\n", generate, took.count());
+  }
+
+  long files, dirs, failures = 0;
+  const auto start = std::chrono::steady_clock::now();
+  if (bare) {
+    const TBareCounts counts = BareWalk(dir.c_str());
+    files = counts.Files;
+    dirs = counts.Dirs;
+    failures = counts.Failed;
+  } else {
+    options.Path = DecodeName(dir);
+    TRenameEngine engine;
+    engine.RunRename(options);
+    files = engine.FileCount;
+    dirs = engine.AdrCount;
+    for (std::size_t i = 0; i < engine.Log().Count(); ++i) failures += engine.Log().Kind(i) == lkFailed;
+  }
+  const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+
+  std::printf("walker: %s\n", bare ? "bare" : "valtrin");
+  std::printf("files renamed: %ld\n", files);
+  std::printf("directories renamed: %ld\n", dirs);
+  std::printf("failures: %ld\n", failures);
+  std::printf("wall seconds: %.3f\n", took.count());
+  std::printf("peak RSS: %ld KiB\n", PeakRssKiB());
+  return 0;
+}
