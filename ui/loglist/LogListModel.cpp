@@ -5,6 +5,14 @@
 TLogListModel::TLogListModel(const TRenameLog& log, QObject* parent)
     : QAbstractListModel(parent), FLog(log), FRows(static_cast<int>(log.Count())) {}
 
+// The list asks for the index of every row each time it lays them out; the
+// inherited check goes through two virtual calls per row.
+QModelIndex TLogListModel::index(int row, int column, const QModelIndex& parent) const {
+  if (row < 0 || row >= FRows || column != 0 || parent.isValid())
+    return {};
+  return createIndex(row, column);
+}
+
 int TLogListModel::rowCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : FRows;
 }

@@ -15,6 +15,7 @@ public:
 
   explicit TLogListModel(const TRenameLog& log, QObject* parent = nullptr);
 
+  QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
   int rowCount(const QModelIndex& parent = {}) const override;
   QVariant data(const QModelIndex& index, int role) const override;
 
