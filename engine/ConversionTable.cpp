@@ -64,11 +64,6 @@ std::uint32_t TConversionTable::SlotOf(char16_t unit) const {
   return page == 0 ? 0 : FPages[page - 1][unit & 0xFF];
 }
 
-std::u16string_view TConversionTable::Image(std::uint32_t slot) const {
-  return std::u16string_view(FImages).substr(FImageStart[slot - 1],
-                                             FImageStart[slot] - FImageStart[slot - 1]);
-}
-
 void TConversionTable::Apply(std::u16string_view text, std::u16string& out) const {
   if (FPages.empty()) {
     out.assign(text);
@@ -83,13 +78,14 @@ void TConversionTable::Apply(std::u16string_view text, std::u16string& out) cons
   }
   out.resize(size);
   char16_t* dst = out.data();
+  const char16_t* const images = FImages.data();
   for (char16_t unit : text) {
     const std::uint32_t slot = SlotOf(unit);
     if (slot == 0) {
       *dst++ = unit;
       continue;
     }
-    for (char16_t produced : Image(slot)) *dst++ = produced;
+    for (std::size_t k = FImageStart[slot - 1]; k < FImageStart[slot]; ++k) *dst++ = images[k];
   }
 }
 

@@ -37,7 +37,6 @@ private:
   // Cyrillic block costs one page, not an entry for every code unit.
   using TPage = std::array<std::uint32_t, 256>;
   std::uint32_t SlotOf(char16_t unit) const;
-  std::u16string_view Image(std::uint32_t slot) const;
 
   std::vector<TConversion> FRows;
   std::array<std::uint32_t, 256> FPageOf{};  // 0: no row touches the page
