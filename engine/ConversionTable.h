@@ -16,7 +16,8 @@ struct TConversion {
 // The conversion table built from its text lines ("znak=řetežec").
 // Rows are applied in order, each to the result of the one before; since
 // every row replaces one code unit, Build() composes them into a single
-// mapping per code unit and Apply() makes one pass over the name.
+// mapping per code unit, and Apply() costs the same however many rows there
+// are.
 class TConversionTable {
 public:
   // Rebuilds the rows from the lines: "Old=New", Old being the line's first
@@ -25,7 +26,7 @@ public:
   // The name with every row applied, row by row.
   std::u16string Apply(std::u16string_view text) const;
   // The same into `out`, whose capacity is reused: the name transformation
-  // calls this once per entry of a tree.
+  // calls this once per entry of a tree. `out` must not alias `text`.
   void Apply(std::u16string_view text, std::u16string& out) const;
 
   const std::vector<TConversion>& Rows() const { return FRows; }
