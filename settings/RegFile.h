@@ -27,6 +27,8 @@ struct TRegFileValue {
   std::u16string Name;  // empty for the key's default value, "@" in the file
   TRegValueType Type = TRegValueType::None;
   std::vector<std::uint8_t> Data;
+
+  bool operator==(const TRegFileValue&) const = default;
 };
 
 struct TRegFileKey {
@@ -36,6 +38,8 @@ struct TRegFileKey {
   const TRegFileValue* FindValue(std::u16string_view name) const;
   // Replaces the data of the value of that name, or appends a new value.
   void SetValue(const TRegFileValue& value);
+
+  bool operator==(const TRegFileKey&) const = default;
 };
 
 struct TRegFile {
@@ -44,6 +48,8 @@ struct TRegFile {
   const TRegFileKey* FindKey(std::u16string_view path) const;
   // The key of that path, appended empty when the file has none.
   TRegFileKey& AddKey(std::u16string_view path);
+
+  bool operator==(const TRegFile&) const = default;
 };
 
 // Reads the bytes of a file: UTF-16LE when they start with its byte-order

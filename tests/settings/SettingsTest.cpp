@@ -1,0 +1,223 @@
+#include "Registry.h"
+#include "RenameOptions.h"
+#include "Settings.h"
+#include "SettingsDir.h"
+
+#include <vector>
+
+// Beside the type, so that the test macros find it.
+bool operator==(const TRenameOptions& a, const TRenameOptions& b) {
+  return a.Path == b.Path && a.Masks == b.Masks && a.SubDir == b.SubDir && a.RenameDir == b.RenameDir &&
+         a.ReplaceSpace == b.ReplaceSpace && a.NonAlphaNum == b.NonAlphaNum &&
+         a.RemoveUnderline == b.RemoveUnderline && a.ReplaceUnderline == b.ReplaceUnderline &&
+         a.RemoveSpace == b.RemoveSpace && a.ToUpperCase == b.ToUpperCase &&
+         a.ToLowerCase == b.ToLowerCase && a.ReplaceChar == b.ReplaceChar && a.UseTable == b.UseTable &&
+         a.Table == b.Table;
+}
+
+namespace {
+
+using TLines = std::vector<std::u16string>;
+
+// Every field set away from its default.
+TRenameOptions Changed() {
+  TRenameOptions options;
+  options.Path = u"/home/eva/Fotky";
+  options.Masks = u"*.JPG;*.BMP";
+  options.SubDir = options.RenameDir = options.ReplaceSpace = options.NonAlphaNum = true;
+  options.RemoveUnderline = options.ReplaceUnderline = options.RemoveSpace = true;
+  options.ToUpperCase = options.ToLowerCase = true;
+  options.ReplaceChar = 1;
+  options.UseTable = true;
+  options.Table = {u"Ж=ZH", u"a=b"};
+  return options;
+}
+
+class SettingsTest : public SettingsDirTest {
+ protected:
+  TRenameOptions SaveAndLoad(const TRenameOptions& saved) {
+    SaveSettings(saved);
+    TRenameOptions loaded = TRenameOptions::Defaults();
+    EXPECT_TRUE(LoadSettings(loaded));
+    return loaded;
+  }
+
+  // What loading a hand-made file gives, starting from the window's defaults.
+  TRenameOptions LoadFrom(std::string_view text) {
+    WriteStore(text);
+    TRenameOptions loaded = TRenameOptions::Defaults();
+    EXPECT_TRUE(LoadSettings(loaded));
+    return loaded;
+  }
+};
+
+TEST_F(SettingsTest, FirstStartLoadsNothing) {
+  TRenameOptions options = Changed();
+  EXPECT_FALSE(LoadSettings(options));
+  EXPECT_EQ(options, Changed());
+}
+
+TEST_F(SettingsTest, EverySettingComesBack) {
+  EXPECT_EQ(SaveAndLoad(Changed()), Changed());
+  EXPECT_EQ(SaveAndLoad(TRenameOptions::Defaults()), TRenameOptions::Defaults());
+}
+
+TEST_F(SettingsTest, SavedFileReadsAsTheRegistryEditorWritesIt) {
+  TRenameOptions options;
+  options.Path = u"C:\\Fotky \"Léto\"";
+  options.Masks = u"*.JPG;*.BMP";
+  options.SubDir = true;
+  options.ToLowerCase = true;
+  options.ReplaceChar = -5;
+  options.UseTable = true;
+  options.Table = {u"Ж=ZH", u"", u"a"};
+  SaveSettings(options);
+  EXPECT_EQ(ReadStore(),
+            "Windows Registry Editor Version 5.00\n"
+            "\n"
+            "[HKEY_CURRENT_USER\\Software\\Pelvan\\Valtrin]\n"
+            "\"Path\"=\"C:\\\\Fotky \\\"Léto\\\"\"\n"
+            "\"Masks\"=\"*.JPG;*.BMP\"\n"
+            "\"SubDir\"=dword:00000001\n"
+            "\"RenameDir\"=dword:00000000\n"
+            "\"ReplaceSpace\"=dword:00000000\n"
+            "\"RemoveSpace\"=dword:00000000\n"
+            "\"ReplaceUnderline\"=dword:00000000\n"
+            "\"RemoveUnderline\"=dword:00000000\n"
+            "\"ToUpperCase\"=dword:00000000\n"
+            "\"ToLowerCase\"=dword:00000001\n"
+            "\"NonAlphaNum\"=dword:00000000\n"
+            "\"ReplaceChar\"=dword:fffffffb\n"
+            "\"Table\"=hex(7):16,04,3d,00,5a,00,48,00,00,00,00,00,61,00,00,00,00,00\n"
+            "\"UseTable\"=dword:00000001\n"
+            "\n");
+}
+
+TEST_F(SettingsTest, PathWithQuotesBackslashesLineBreakAndLettersComesBack) {
+  TRenameOptions options = TRenameOptions::Defaults();
+  options.Path = u"C:\\Dokumenty \"2024\"\\Příliš\r\nžluťoučký\\Фото 😀\\";
+  EXPECT_EQ(SaveAndLoad(options).Path, options.Path);
+  // The quoted form cannot hold a line break; the file says so in hex.
+  EXPECT_NE(ReadStore().find("\"Path\"=hex(1):43,00,3a,00,5c,00,"), std::string::npos);
+}
+
+TEST_F(SettingsTest, TableKeepsItsLinesInOrderAndLosesEmptyOnes) {
+  TRenameOptions options = TRenameOptions::Defaults();
+  options.Table = {u"", u"b=B", u"", u"", u"a=A", u"b=B", u""};
+  EXPECT_EQ(SaveAndLoad(options).Table, (TLines{u"b=B", u"a=A", u"b=B"}));
+}
+
+TEST_F(SettingsTest, EmptyTableIsStoredAsOneNulAndLoadsEmpty) {
+  TRenameOptions options = TRenameOptions::Defaults();
+  options.Table.clear();
+  EXPECT_EQ(SaveAndLoad(options).Table, TLines{});
+  TRegistry registry;
+  ASSERT_TRUE(registry.OpenKeyReadOnly(u"\\Software\\Pelvan\\Valtrin\\"));
+  EXPECT_EQ(registry.GetDataSize(u"Table"), 2);
+}
+
+TEST_F(SettingsTest, ReplaceCharIsStoredAndLoadedAsItIs) {
+  for (int value : {7, -5, -1, 0, 1}) {
+    TRenameOptions options = TRenameOptions::Defaults();
+    options.ReplaceChar = value;
+    EXPECT_EQ(SaveAndLoad(options).ReplaceChar, value);
+  }
+}
+
+TEST_F(SettingsTest, MissingValuesTakeTheirDefaultsAndTheTableStays) {
+  TRenameOptions loaded = LoadFrom(StoreText("\"Path\"=\"/data\"\n"));
+  TRenameOptions expected;  // everything off, ReplaceChar 0
+  expected.Path = u"/data";
+  expected.Masks = u"";  // no mask: no file is eligible
+  expected.Table = TRenameOptions::Defaults().Table;
+  EXPECT_EQ(loaded, expected);
+  expected.Path.clear();
+  EXPECT_EQ(LoadFrom(StoreText("")), expected);
+}
+
+TEST_F(SettingsTest, NamesMatchWhateverTheirLetterCase) {
+  const TRenameOptions loaded = LoadFrom(
+      StoreText("\"PATH\"=\"/data\"\n\"masks\"=\"*.TXT\"\n\"subdir\"=dword:00000001\n"
+                "\"replacechar\"=dword:00000001\n\"TABLE\"=hex(7):61,00,00,00,00,00\n"));
+  EXPECT_EQ(loaded.Path, u"/data");
+  EXPECT_EQ(loaded.Masks, u"*.TXT");
+  EXPECT_TRUE(loaded.SubDir);
+  EXPECT_EQ(loaded.ReplaceChar, 1);
+  EXPECT_EQ(loaded.Table, TLines{u"a"});
+}
+
+// A value of another type, or data that does not parse, counts as missing;
+// the values that parse are used all the same.
+TEST_F(SettingsTest, BadValuesCountAsMissing) {
+  const TRenameOptions loaded = LoadFrom(StoreText(
+      "\"Path\"=dword:00000001\n"
+      "\"Masks\"=\"*.JPG\n"
+      "\"SubDir\"=\"1\"\n"
+      "\"RenameDir\"=dword:00000001\n"
+      "\"ReplaceSpace\"=hex(4):01,00\n"
+      "\"RemoveSpace\"=dword:1x\n"
+      "\"ReplaceChar\"=hex:01,00,00,00\n"
+      "\"UseTable\"=dword:00000002\n"
+      "\"Table\"=\"a=b\"\n"));
+  TRenameOptions expected;
+  expected.RenameDir = true;
+  expected.UseTable = true;
+  expected.Table = TRenameOptions::Defaults().Table;
+  EXPECT_EQ(loaded, expected);
+}
+
+TEST_F(SettingsTest, TableWithAnOddByteCountLosesOnlyTheBrokenUnit) {
+  EXPECT_EQ(LoadFrom(StoreText("\"Table\"=hex(7):41,00,00,00,42,00,00,00,43\n")).Table,
+            (TLines{u"A", u"B"}));
+}
+
+TEST_F(SettingsTest, FileCutShortKeepsWhatCameBefore) {
+  TRenameOptions options = Changed();
+  options.Table = {u"a=b", u"c=d"};
+  SaveSettings(options);
+  const std::string full = ReadStore();
+  // Cut inside the table, just after the first line's NUL and one byte more.
+  const std::string cut = full.substr(0, full.find("63,00") + 2);
+  const TRenameOptions loaded = LoadFrom(cut);
+  EXPECT_EQ(loaded.Path, options.Path);
+  EXPECT_EQ(loaded.ReplaceChar, 1);
+  EXPECT_EQ(loaded.Table, TLines{u"a=b"});
+  EXPECT_FALSE(loaded.UseTable);
+}
+
+TEST_F(SettingsTest, UnreadableFilesLoadNothing) {
+  std::string binary;
+  for (int i = 0; i < 65536; ++i) binary += static_cast<char>((i * 7919) >> 3);
+  for (const std::string& bytes : {std::string(), binary, std::string("\xFF\xFE", 2), std::string("[", 1)}) {
+    WriteStore(bytes);
+    TRenameOptions options = Changed();
+    EXPECT_FALSE(LoadSettings(options));
+    EXPECT_EQ(options, Changed());
+  }
+}
+
+TEST_F(SettingsTest, FileFromTheWindowsRegistryEditorLoads) {
+  // Exported there as UTF-16LE with a byte-order mark and CRLF line ends.
+  const std::u16string text =
+      u"Windows Registry Editor Version 5.00\r\n\r\n"
+      u"[HKEY_CURRENT_USER\\Software\\Pelvan\\Valtrin]\r\n"
+      u"\"Path\"=\"D:\\\\Hudba\"\r\n"
+      u"\"Table\"=hex(7):16,04,3d,00,5a,00,48,00,00,00,00,00\r\n\r\n";
+  std::string bytes = "\xFF\xFE";
+  for (char16_t c : text) {
+    bytes += static_cast<char>(c & 0xFF);
+    bytes += static_cast<char>(c >> 8);
+  }
+  const TRenameOptions loaded = LoadFrom(bytes);
+  EXPECT_EQ(loaded.Path, u"D:\\Hudba");
+  EXPECT_EQ(loaded.Table, TLines{u"Ж=ZH"});
+}
+
+TEST_F(SettingsTest, HugeTableComesBackWhole) {
+  TRenameOptions options = TRenameOptions::Defaults();
+  options.Table.clear();
+  for (int i = 0; i < 50000; ++i) options.Table.push_back(u"Ж" + std::u16string(1, static_cast<char16_t>(u'A' + i % 26)));
+  EXPECT_EQ(SaveAndLoad(options).Table, options.Table);
+}
+
+}  // namespace
