@@ -72,9 +72,15 @@ void TConversionTable::Apply(std::u16string_view text, std::u16string& out) cons
   // Sized first, then written without a check per character: this runs for
   // every entry of the tree.
   std::size_t size = 0;
+  bool touched = false;  // most names of a Czech collection have no Cyrillic
   for (char16_t unit : text) {
     const std::uint32_t slot = SlotOf(unit);
+    touched |= slot != 0;
     size += slot == 0 ? 1 : FImageStart[slot] - FImageStart[slot - 1];
+  }
+  if (!touched) {
+    out.assign(text);
+    return;
   }
   out.resize(size);
   char16_t* dst = out.data();
