@@ -1,16 +1,19 @@
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QPainter>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 
 #include <memory>
 
+#include "LogImageList.h"
 #include "LogListBox.h"
 #include "RenameLog.h"
 
@@ -18,18 +21,20 @@ namespace {
 
 constexpr int RowHeight = 16;
 
-// The list where the main window puts it, beside a field of its own, so that
-// the focus can be in the list or elsewhere in the window.
+// The list where the main window puts it, beside a field and a check box, so
+// that the focus can be in the list or elsewhere in the window.
 struct TWindow {
   TRenameLog Log;
   QWidget Form;
   TLogListBox* List;
   QLineEdit* Field;
+  QCheckBox* Box;
 
-  TWindow() : List(new TLogListBox(Log, &Form)), Field(new QLineEdit(&Form)) {
+  TWindow() : List(new TLogListBox(Log, &Form)), Field(new QLineEdit(&Form)), Box(new QCheckBox(&Form)) {
     Form.resize(530, 480);
     List->setGeometry(8, 359, 377, 84);
     Field->setGeometry(8, 8, 200, 21);
+    Box->setGeometry(8, 40, 200, 17);
     // As in the program, the window opens with the focus in the path field.
     Field->setFocus();
   }
@@ -71,6 +76,7 @@ private slots:
   void copiesAllRowsWithCrLf_data();
   void copiesAllRowsWithCrLf();
   void drawsEachKindWithItsPicture();
+  void picturesAreSharpOnHighDpi();
   void selectedRowShowsSelectionColours();
   void focusedRowIsFramed();
   void longPathIsClippedWithoutSidewaysScrolling();
@@ -157,6 +163,27 @@ void TLogListBoxTest::drawsEachKindWithItsPicture() {
     QVERIFY2(HasInk(rows, QRect(20, top + 2, 60, RowHeight - 2), base), "no text");
   }
   QVERIFY2(!HasInk(rows, QRect(0, 3 * RowHeight, rows.width(), RowHeight), base), "drawn below the last row");
+}
+
+// On a screen of twice the density each picture is drawn from its own
+// double-size version, pixel for pixel, not enlarged from the small one.
+void TLogListBoxTest::picturesAreSharpOnHighDpi() {
+  const TLogImageList images;
+  const std::pair<TLogKind, const char*> kinds[] = {
+      {lkDirRenamed, "dir-renamed"}, {lkFileRenamed, "file-renamed"}, {lkFailed, "failed"}};
+  for (const auto& [kind, name] : kinds) {
+    QImage drawn(32, 32, QImage::Format_ARGB32_Premultiplied);
+    drawn.setDevicePixelRatio(2);
+    drawn.fill(Qt::transparent);
+    QPainter painter(&drawn);
+    images.Draw(&painter, QPoint(0, 0), kind);
+    painter.end();
+    const QImage large = QImage(QStringLiteral(":/loglist/images/%1@2x.png").arg(name))
+                             .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QCOMPARE(large.size(), QSize(32, 32));
+    drawn.setDevicePixelRatio(1);
+    QVERIFY2(drawn == large, name);
+  }
 }
 
 void TLogListBoxTest::selectedRowShowsSelectionColours() {
@@ -288,10 +315,12 @@ void TLogListBoxTest::ctrlCCopiesOnlyWhileTheListHasFocus() {
   QApplication::setActiveWindow(&window.Form);
   QVERIFY(QTest::qWaitForWindowActive(&window.Form));
 
-  window.Field->setFocus();
   QGuiApplication::clipboard()->setText(QStringLiteral("what was there"));
-  QTest::keyClick(window.Field, Qt::Key_C, Qt::ControlModifier);
-  QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("what was there"));
+  for (QWidget* elsewhere : {static_cast<QWidget*>(window.Field), static_cast<QWidget*>(window.Box)}) {
+    elsewhere->setFocus();
+    QTest::keyClick(elsewhere, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("what was there"));
+  }
 
   window.List->setFocus();
   window.List->setCurrentIndex(window.List->model()->index(1, 0));
