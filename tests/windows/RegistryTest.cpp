@@ -1,0 +1,220 @@
+#define WIN32_LEAN_AND_MEAN
+#define NOMINMAX
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "Settings.h"
+
+// The settings on the real registry of Windows, read back with the plain
+// Reg* calls so that nothing of the program's own registry code vouches for
+// itself: the key, each value's type, and the exact bytes of the table.
+
+namespace {
+
+const wchar_t* const kKey = L"Software\\Pelvan\\Valtrin";
+
+using Bytes = std::vector<std::uint8_t>;
+
+struct TStoredValue {
+  std::wstring Name;
+  DWORD Type = REG_NONE;
+  Bytes Data;
+};
+
+std::vector<TStoredValue> ReadKey() {
+  std::vector<TStoredValue> values;
+  HKEY key;
+  if (RegOpenKeyExW(HKEY_CURRENT_USER, kKey, 0, KEY_READ, &key) != ERROR_SUCCESS) return values;
+  for (DWORD index = 0;; ++index) {
+    wchar_t name[256];
+    DWORD nameLength = 256, type = REG_NONE, size = 0;
+    if (RegEnumValueW(key, index, name, &nameLength, nullptr, &type, nullptr, &size) !=
+        ERROR_SUCCESS)
+      break;
+    TStoredValue value{std::wstring(name, nameLength), type, Bytes(size)};
+    nameLength = 256;
+    RegEnumValueW(key, index, name, &nameLength, nullptr, &type, value.Data.data(), &size);
+    values.push_back(std::move(value));
+  }
+  RegCloseKey(key);
+  return values;
+}
+
+void WriteKey(const std::vector<TStoredValue>& values) {
+  HKEY key;
+  ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, kKey, 0, nullptr, 0, KEY_WRITE, nullptr, &key,
+                            nullptr),
+            ERROR_SUCCESS);
+  for (const TStoredValue& value : values) {
+    // Windows counts in a string's closing NUL when the caller left it out
+    // but it follows in memory; a guard keeps the data exactly as given.
+    Bytes guarded = value.Data;
+    guarded.insert(guarded.end(), {'x', 'x'});
+    RegSetValueExW(key, value.Name.c_str(), 0, value.Type, guarded.data(),
+                   static_cast<DWORD>(value.Data.size()));
+  }
+  RegCloseKey(key);
+}
+
+const TStoredValue* Find(const std::vector<TStoredValue>& values, const wchar_t* name) {
+  for (const TStoredValue& value : values)
+    if (value.Name == name) return &value;
+  return nullptr;
+}
+
+Bytes Utf16Le(std::u16string_view text) {
+  Bytes bytes;
+  for (const char16_t unit : text) {
+    bytes.push_back(static_cast<std::uint8_t>(unit & 0xFF));
+    bytes.push_back(static_cast<std::uint8_t>(unit >> 8));
+  }
+  return bytes;
+}
+
+Bytes DWordBytes(std::uint32_t value) {
+  return {static_cast<std::uint8_t>(value), static_cast<std::uint8_t>(value >> 8),
+          static_cast<std::uint8_t>(value >> 16), static_cast<std::uint8_t>(value >> 24)};
+}
+
+// Runs each test on an absent key, and puts back whatever the user had in it
+// when the tests run on a Windows machine of their own.
+class WindowsRegistry : public ::testing::Test {
+protected:
+  void SetUp() override {
+    FSaved = ReadKey();
+    FHadKey = Open();
+    RegDeleteTreeW(HKEY_CURRENT_USER, kKey);
+  }
+  void TearDown() override {
+    RegDeleteTreeW(HKEY_CURRENT_USER, kKey);
+    if (FHadKey) WriteKey(FSaved);
+  }
+
+  static bool Open() {
+    HKEY key;
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, kKey, 0, KEY_READ, &key) != ERROR_SUCCESS) return false;
+    RegCloseKey(key);
+    return true;
+  }
+
+private:
+  std::vector<TStoredValue> FSaved;
+  bool FHadKey = false;
+};
+
+}  // namespace
+
+TEST_F(WindowsRegistry, FirstStartFindsNoKeyAndKeepsTheDefaults) {
+  TRenameOptions options = TRenameOptions::Defaults();
+  EXPECT_FALSE(LoadSettings(options));
+  EXPECT_EQ(options.Masks, u"*.*");
+  EXPECT_EQ(options.Table, TRenameOptions::Defaults().Table);
+  EXPECT_FALSE(Open());
+}
+
+// Every value under its own name and type; the table as a multi-string of
+// exactly its lines, each ending in a NUL, and one more NUL, empty lines
+// included. Loading gives everything back but the empty lines.
+TEST_F(WindowsRegistry, SavesEveryValueWithItsTypeAndLoadsItBack) {
+  TRenameOptions saved;
+  saved.Path = u"C:\\Fotky\\Dovolená 2024";
+  saved.Masks = u"*.JPG;*.NEF";
+  saved.SubDir = true;
+  saved.RemoveSpace = true;
+  saved.ToLowerCase = true;
+  saved.ReplaceChar = -1;
+  saved.UseTable = true;
+  saved.Table = {u"Ж=Zh", u"", u"==", u"ё=jo"};
+  SaveSettings(saved);
+
+  const std::vector<TStoredValue> stored = ReadKey();
+  struct Expected {
+    const wchar_t* Name;
+    DWORD Type;
+    Bytes Data;
+  };
+  const Expected expected[] = {
+      {L"Path", REG_SZ, Utf16Le(std::u16string(u"C:\\Fotky\\Dovolená 2024") + u'\0')},
+      {L"Masks", REG_SZ, Utf16Le(std::u16string(u"*.JPG;*.NEF") + u'\0')},
+      {L"SubDir", REG_DWORD, DWordBytes(1)},
+      {L"RenameDir", REG_DWORD, DWordBytes(0)},
+      {L"ReplaceSpace", REG_DWORD, DWordBytes(0)},
+      {L"RemoveSpace", REG_DWORD, DWordBytes(1)},
+      {L"ReplaceUnderline", REG_DWORD, DWordBytes(0)},
+      {L"RemoveUnderline", REG_DWORD, DWordBytes(0)},
+      {L"ToUpperCase", REG_DWORD, DWordBytes(0)},
+      {L"ToLowerCase", REG_DWORD, DWordBytes(1)},
+      {L"NonAlphaNum", REG_DWORD, DWordBytes(0)},
+      {L"ReplaceChar", REG_DWORD, DWordBytes(0xFFFFFFFF)},
+      {L"UseTable", REG_DWORD, DWordBytes(1)},
+      {L"Table", REG_MULTI_SZ,
+       Utf16Le(std::u16string(u"Ж=Zh\0\0==\0ё=jo\0\0", 15))},
+  };
+  EXPECT_EQ(stored.size(), std::size(expected));
+  for (const Expected& e : expected) {
+    SCOPED_TRACE(testing::Message() << "value " << std::string(e.Name, e.Name + wcslen(e.Name)));
+    const TStoredValue* value = Find(stored, e.Name);
+    ASSERT_NE(value, nullptr);
+    EXPECT_EQ(value->Type, e.Type);
+    EXPECT_EQ(value->Data, e.Data);
+  }
+
+  TRenameOptions loaded = TRenameOptions::Defaults();
+  ASSERT_TRUE(LoadSettings(loaded));
+  TRenameOptions expectedBack = saved;
+  expectedBack.Table = {u"Ж=Zh", u"==", u"ё=jo"};
+  EXPECT_EQ(loaded.Path, expectedBack.Path);
+  EXPECT_EQ(loaded.Masks, expectedBack.Masks);
+  EXPECT_EQ(loaded.SubDir, true);
+  EXPECT_EQ(loaded.RemoveSpace, true);
+  EXPECT_EQ(loaded.ToLowerCase, true);
+  EXPECT_EQ(loaded.ToUpperCase, false);
+  EXPECT_EQ(loaded.ReplaceChar, -1);
+  EXPECT_EQ(loaded.UseTable, true);
+  EXPECT_EQ(loaded.Table, expectedBack.Table);
+}
+
+// An empty table is stored as a single NUL and comes back empty, rather than
+// as the default lines.
+TEST_F(WindowsRegistry, AnEmptyTableIsOneNul) {
+  TRenameOptions saved = TRenameOptions::Defaults();
+  saved.Table.clear();
+  SaveSettings(saved);
+  const TStoredValue* table = Find(ReadKey(), L"Table");
+  ASSERT_NE(table, nullptr);
+  EXPECT_EQ(table->Type, static_cast<DWORD>(REG_MULTI_SZ));
+  EXPECT_EQ(table->Data, (Bytes{0, 0}));
+
+  TRenameOptions loaded = TRenameOptions::Defaults();
+  ASSERT_TRUE(LoadSettings(loaded));
+  EXPECT_TRUE(loaded.Table.empty());
+}
+
+// Values written by another program, or by hand in the registry editor:
+// strings without their closing NUL, an expandable string, and values of the
+// wrong type, which count as missing.
+TEST_F(WindowsRegistry, ReadsValuesOtherProgramsWrote) {
+  const Bytes path = Utf16Le(u"D:\\Hudba");  // no closing NUL
+  const Bytes masks = Utf16Le(std::u16string(u"*.MP3\0junk", 10));
+  const Bytes table = Utf16Le(std::u16string(u"a=b\0c=d", 7));  // units after the last NUL
+  WriteKey({{L"Path", REG_EXPAND_SZ, path},
+            {L"Masks", REG_SZ, masks},
+            {L"SubDir", REG_SZ, Utf16Le(std::u16string(u"1\0", 2))},
+            {L"RenameDir", REG_DWORD, DWordBytes(7)},
+            {L"ReplaceChar", REG_BINARY, DWordBytes(1)},
+            {L"Table", REG_MULTI_SZ, table}});
+
+  TRenameOptions loaded = TRenameOptions::Defaults();
+  ASSERT_TRUE(LoadSettings(loaded));
+  EXPECT_EQ(loaded.Path, u"D:\\Hudba");
+  EXPECT_EQ(loaded.Masks, u"*.MP3");
+  EXPECT_FALSE(loaded.SubDir);
+  EXPECT_TRUE(loaded.RenameDir);
+  EXPECT_EQ(loaded.ReplaceChar, 0);
+  EXPECT_EQ(loaded.Table, std::vector<std::u16string>{u"a=b"});
+}
