@@ -43,14 +43,22 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
   "$wineserver" -w
   [ -f "$WINEPREFIX/system.reg" ] || { echo "wineboot made no prefix in $WINEPREFIX" >&2; exit 1; }
 fi
-# One Wine server and its services for the whole leg: started afresh for
-# every test, they would cost seconds a test instead of a tenth.
-"$wineserver" -p
-trap '"$wineserver" -k || true' EXIT
-
 echo "== core for Windows, tested under Wine ($dir)"
+# Tests are listed when ctest runs, not after each link, so that the build
+# itself needs no Wine.
 cmake -S "$top" -B "$dir" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
   -DVALTRIN_BUILD_UI=OFF -DVALTRIN_BUILD_BENCH=OFF \
+  -DCMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE=PRE_TEST \
   -DGTest_DIR="$gtest_prefix/lib/cmake/GTest" >/dev/null
 cmake --build "$dir" -j "$jobs"
+
+# One Wine server and its services for all the tests, started before the
+# first: started afresh for every test, they would cost seconds a test
+# instead of a tenth, and listing a program's tests may take five at most.
+# A server left over in this prefix is replaced by a persistent one.
+"$wineserver" -k 2>/dev/null || true
+"$wineserver" -w
+"$wineserver" -p
+trap '"$wineserver" -k || true' EXIT
+"$wine" cmd /c exit >/dev/null 2>&1
 ctest --test-dir "$dir" --output-on-failure -j "$jobs"
