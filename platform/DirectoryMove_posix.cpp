@@ -9,6 +9,8 @@
 #include <cerrno>
 #include <string>
 
+#include "NameBuffer_posix.h"
+
 namespace {
 
 enum class TAttempt { Moved, Exists, Failed };
@@ -105,7 +107,8 @@ bool MoveCaseOnly(int fd, const char* from, const char* to, bool isDirectory) {
 
 bool TDirectory::Move(TNativeNameView oldName, TNativeNameView newName, bool isDirectory) const {
   if (!IsOpen()) return false;
-  const TNativeName from(oldName), to(newName);
+  TNameBuffer from, to;
+  if (!from.Set(oldName) || !to.Set(newName)) return false;
   switch (MoveNoReplace(FFd, from.c_str(), to.c_str(), isDirectory)) {
     case TAttempt::Moved:
       return true;
@@ -116,6 +119,6 @@ bool TDirectory::Move(TNativeNameView oldName, TNativeNameView newName, bool isD
   }
   // The entry that bears the name may be this very entry under another
   // spelling: that holds when no entry has exactly the new name.
-  if (!DiffersOnlyInCase(from, to) || HasExactEntry(FFd, to)) return false;
+  if (!DiffersOnlyInCase(oldName, newName) || HasExactEntry(FFd, newName)) return false;
   return MoveCaseOnly(FFd, from.c_str(), to.c_str(), isDirectory);
 }

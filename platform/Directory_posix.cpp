@@ -8,6 +8,8 @@
 #include <string>
 #include <utility>
 
+#include "NameBuffer_posix.h"
+
 TDirectory::~TDirectory() { Close(); }
 
 TDirectory::TDirectory(TDirectory&& other) noexcept : FFd(std::exchange(other.FFd, -1)) {}
@@ -31,7 +33,8 @@ bool TDirectory::Open(std::u16string_view path) {
 bool TDirectory::OpenChild(const TDirectory& parent, TNativeNameView name) {
   Close();
   if (!parent.IsOpen()) return false;
-  const TNativeName child(name);
+  TNameBuffer child;
+  if (!child.Set(name)) return false;
   FFd = ::openat(parent.FFd, child.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
   return FFd >= 0;
 }

@@ -25,58 +25,68 @@ std::size_t DecodeSequence(TNativeNameView s, std::size_t i, char32_t& cp) {
   return len;
 }
 
-void AppendUtf8(TNativeName& out, char32_t cp) {
+char* PutUtf8(char* out, char32_t cp) {
   if (cp < 0x80) {
-    out += static_cast<char>(cp);
+    *out++ = static_cast<char>(cp);
   } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
+    *out++ = static_cast<char>(0xC0 | (cp >> 6));
+    *out++ = static_cast<char>(0x80 | (cp & 0x3F));
   } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
+    *out++ = static_cast<char>(0xE0 | (cp >> 12));
+    *out++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    *out++ = static_cast<char>(0x80 | (cp & 0x3F));
   } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
+    *out++ = static_cast<char>(0xF0 | (cp >> 18));
+    *out++ = static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+    *out++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    *out++ = static_cast<char>(0x80 | (cp & 0x3F));
   }
+  return out;
 }
 
 }  // namespace
 
+// Both directions write through a pointer into room for the longest
+// outcome: every name of a run passes through here, and appending a
+// character at a time costs more than the conversion itself.
+
 std::u16string DecodeName(TNativeNameView name) {
-  std::u16string out;
-  out.reserve(name.size());
+  std::u16string out(name.size(), u'\0');  // never more code units than bytes
+  char16_t* dst = out.data();
   for (std::size_t i = 0; i < name.size();) {
     const auto b0 = static_cast<unsigned char>(name[i]);
     if (b0 < 0x80) {
-      out += static_cast<char16_t>(b0);
+      *dst++ = static_cast<char16_t>(b0);
       ++i;
       continue;
     }
     char32_t cp;
     const std::size_t len = DecodeSequence(name, i, cp);
     if (len == 0) {
-      out += kReplacement;
+      *dst++ = kReplacement;
       ++i;
     } else if (cp < 0x10000) {
-      out += static_cast<char16_t>(cp);
+      *dst++ = static_cast<char16_t>(cp);
       i += len;
     } else {
-      out += static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10));
-      out += static_cast<char16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF));
+      *dst++ = static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10));
+      *dst++ = static_cast<char16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF));
       i += len;
     }
   }
+  out.resize(static_cast<std::size_t>(dst - out.data()));
   return out;
 }
 
 TNativeName EncodeName(std::u16string_view name) {
-  TNativeName out;
-  out.reserve(name.size());
+  TNativeName out(name.size() * 3, '\0');  // a pair's 4 bytes stand for 2 units
+  char* dst = out.data();
   for (std::size_t i = 0; i < name.size(); ++i) {
     char32_t cp = name[i];
+    if (cp < 0x80) {
+      *dst++ = static_cast<char>(cp);
+      continue;
+    }
     if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < name.size() && name[i + 1] >= 0xDC00 &&
         name[i + 1] <= 0xDFFF) {
       cp = 0x10000 + ((cp - 0xD800) << 10) + (name[i + 1] - 0xDC00);
@@ -84,7 +94,8 @@ TNativeName EncodeName(std::u16string_view name) {
     } else if (cp >= 0xD800 && cp <= 0xDFFF) {
       cp = kReplacement;  // a lone surrogate has no UTF-8 form
     }
-    AppendUtf8(out, cp);
+    dst = PutUtf8(dst, cp);
   }
+  out.resize(static_cast<std::size_t>(dst - out.data()));
   return out;
 }

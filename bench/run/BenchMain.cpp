@@ -33,11 +33,13 @@ int Usage() {
   return 2;
 }
 
-long PeakRssKiB() {
+struct rusage ResourceUsage() {
   struct rusage usage;
   ::getrusage(RUSAGE_SELF, &usage);
-  return usage.ru_maxrss;
+  return usage;
 }
+
+double Seconds(const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; }
 
 }  // namespace
 
@@ -82,6 +84,7 @@ int main(int argc, char** argv) {
   }
 
   long files, dirs, failures = 0;
+  const struct rusage before = ResourceUsage();
   const auto start = std::chrono::steady_clock::now();
   if (bare) {
     const TBareCounts counts = BareWalk(dir.c_str());
@@ -97,12 +100,17 @@ int main(int argc, char** argv) {
     for (std::size_t i = 0; i < engine.Log().Count(); ++i) failures += engine.Log().Kind(i) == lkFailed;
   }
   const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+  const struct rusage after = ResourceUsage();
 
   std::printf("walker: %s\n", bare ? "bare" : "valtrin");
   std::printf("files renamed: %ld\n", files);
   std::printf("directories renamed: %ld\n", dirs);
   std::printf("failures: %ld\n", failures);
   std::printf("wall seconds: %.3f\n", took.count());
-  std::printf("peak RSS: %ld KiB\n", PeakRssKiB());
+  // The machine's other work lengthens the wall time; the processor time
+  // of the run alone is steadier for comparing walkers.
+  std::printf("cpu seconds: %.3f user, %.3f system\n", Seconds(after.ru_utime) - Seconds(before.ru_utime),
+              Seconds(after.ru_stime) - Seconds(before.ru_stime));
+  std::printf("peak RSS: %ld KiB\n", after.ru_maxrss);
   return 0;
 }
