@@ -1,0 +1,647 @@
+// The main window driven through its controls, as a user would, on Qt's
+// offscreen platform. Settings go to a fresh temporary configuration folder
+// for every test; runs work on real temporary trees.
+
+#include <QtTest>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDesktopServices>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <functional>
+#include <memory>
+
+#include "AppVersion.h"
+#include "ApplicationSetup.h"
+#include "ConversionTable.h"
+#include "LogListBox.h"
+#include "RadioGroup.h"
+#include "Settings.h"
+#include "uValtrin.h"
+
+namespace {
+
+// Calls `answer` with the next modal dialog as soon as it is open. The
+// dialogs of the window block in their own event loop, so the answer has to
+// come from a timer.
+void AnswerModal(std::function<void(QWidget*)> answer)
+{
+  auto* timer = new QTimer;
+  timer->setInterval(10);
+  QObject::connect(timer, &QTimer::timeout, [timer, answer] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal || !modal->isVisible())
+      return;
+    timer->stop();
+    timer->deleteLater();
+    answer(modal);
+  });
+  timer->start();
+}
+
+void MakeFile(const QString& path)
+{
+  QFile file(path);
+  QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(path));
+}
+
+// A check box or radio button takes a click on its box or its text only.
+void Click(QAbstractButton* button)
+{
+  QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, QPoint(6, button->height() / 2));
+}
+
+QStringList Names(const QString& dir)
+{
+  QStringList names = QDir(dir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name);
+  return names;
+}
+
+}  // namespace
+
+class TestfValtrin : public QObject {
+  Q_OBJECT
+
+private slots:
+  void initTestCase();
+  void init();
+  void cleanup();
+
+  void firstStartShowsTheDefaults();
+  void controlsFollowTheLayout_data();
+  void controlsFollowTheLayout();
+  void captionsFit();
+  void tabOrderFollowsTheGroups();
+
+  void okFollowsThePath();
+  void replacementOptionsDisableTheirCounterparts();
+  void maskTurnsTypedLettersToUpperCase();
+  void enterRunsAndEscapeCloses();
+
+  void everyWayOfClosingSaves_data();
+  void everyWayOfClosingSaves();
+  void quittingAfterACloseDoesNotSaveAgain();
+  void settingsAreLoadedIntoTheControls_data();
+  void settingsAreLoadedIntoTheControls();
+
+  void runReportsItsCounts();
+  void runKeepsTheWindowAliveButOpen();
+  void folderBrowserSetsThePathAndMovesTheFocus();
+  void linksOpenMailAndWeb();
+  void standardDialogsSpeakCzech();
+
+public slots:
+  void OpenUrl(const QUrl& url) { FOpenedUrls.append(url); }
+
+private:
+  std::unique_ptr<TfValtrin> OpenWindow();
+  template <class T>
+  T* Control(const char* name) const
+  {
+    T* control = FWindow->findChild<T*>(QLatin1String(name));
+    if (!control)
+      qFatal("no control %s", name);
+    return control;
+  }
+  // What the settings store holds now; false when it holds nothing.
+  bool Stored(TRenameOptions& options) const
+  {
+    options = TRenameOptions::Defaults();
+    return ::LoadSettings(options);
+  }
+
+  std::unique_ptr<QTemporaryDir> FConfig;
+  std::unique_ptr<TfValtrin> FWindow;
+  QList<QUrl> FOpenedUrls;
+};
+
+void TestfValtrin::initTestCase() { QVERIFY(SetUpApplication(*qApp)); }
+
+void TestfValtrin::init()
+{
+  FConfig = std::make_unique<QTemporaryDir>();
+  QVERIFY(FConfig->isValid());
+  qputenv("XDG_CONFIG_HOME", FConfig->path().toLocal8Bit());
+}
+
+void TestfValtrin::cleanup()
+{
+  FWindow.reset();
+  FConfig.reset();
+}
+
+std::unique_ptr<TfValtrin> TestfValtrin::OpenWindow()
+{
+  auto window = std::make_unique<TfValtrin>();
+  window->show();
+  if (!QTest::qWaitForWindowActive(window.get()))
+    qWarning("the window did not become active");
+  return window;
+}
+
+void TestfValtrin::firstStartShowsTheDefaults()
+{
+  FWindow = OpenWindow();
+  QCOMPARE(FWindow->windowTitle(), QStringLiteral("Valtrin  ") + GetAppVersion());
+  QVERIFY(QRegularExpression(QStringLiteral("^\\d+\\.\\d+\\.\\d+$")).match(GetAppVersion()).hasMatch());
+  QCOMPARE(FWindow->size(), QSize(527, 483));
+  QCOMPARE(FWindow->minimumSize(), FWindow->maximumSize());
+  QVERIFY(!(FWindow->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
+  QCOMPARE(QApplication::focusWidget(), Control<QLineEdit>("ePath"));
+
+  QCOMPARE(Control<QLineEdit>("ePath")->text(), QString());
+  QCOMPARE(Control<QLineEdit>("eMask")->text(), QStringLiteral("*.*"));
+  QVERIFY(!Control<QPushButton>("bOK")->isEnabled());
+  QVERIFY(Control<QRadioButton>("rNoChangeName")->isChecked());
+  QCOMPARE(Control<TRadioGroup>("rgReplChar")->ItemIndex(), 0);
+  for (QCheckBox* box : FWindow->findChildren<QCheckBox*>()) {
+    QVERIFY2(!box->isChecked(), qPrintable(box->objectName()));
+    QVERIFY2(box->isEnabled(), qPrintable(box->objectName()));
+  }
+  const TRenameOptions options = FWindow->Options();
+  QCOMPARE(options.Table, DefaultTable());
+  QCOMPARE(options.Table.size(), std::size_t(66));
+  QCOMPARE(options.ReplaceChar, 0);
+  QVERIFY(!options.ToUpperCase && !options.ToLowerCase);
+}
+
+void TestfValtrin::controlsFollowTheLayout_data()
+{
+  QTest::addColumn<QString>("parent");
+  QTest::addColumn<QString>("kind");
+  QTest::addColumn<QRect>("place");  // labels: the size is the text's
+  QTest::addColumn<QString>("text");
+
+  auto row = [](const char* name, const char* parent, const char* kind, QRect place,
+                const QString& text = QString()) {
+    QTest::newRow(name) << QString::fromLatin1(parent) << QString::fromLatin1(kind) << place << text;
+  };
+  row("Panel1", "fValtrin", "QWidget", {0, 0, 527, 41});
+  row("Label4", "Panel1", "QLabel", {8, 6, 0, 0},
+      QStringLiteral("Utilita pro odstranění diakritiky z jmen souborů a adresářů"));
+  row("Bevel1", "fValtrin", "TBevel", {0, 41, 527, 9});
+  row("GroupBox1", "fValtrin", "QGroupBox", {8, 48, 377, 113}, QString());
+  row("Label1", "GroupBox1", "QLabel", {16, 19, 0, 0}, QStringLiteral("Adresář:"));
+  row("ePath", "GroupBox1", "QLineEdit", {96, 16, 241, 21}, QString());
+  row("Button1", "GroupBox1", "QPushButton", {336, 16, 21, 21}, QStringLiteral("..."));
+  row("cSubDir", "GroupBox1", "QCheckBox", {96, 40, 241, 17}, QStringLiteral("Včetně podadresářů"));
+  row("Label2", "GroupBox1", "QLabel", {16, 67, 0, 0}, QStringLiteral("Typy souborů:"));
+  row("eMask", "GroupBox1", "QLineEdit", {96, 64, 241, 21}, QStringLiteral("*.*"));
+  row("Label3", "GroupBox1", "QLabel", {96, 88, 0, 0}, QStringLiteral("Např:   *.JPG;*.BMP;*.GIF"));
+  row("GroupBox3", "fValtrin", "QGroupBox", {8, 168, 233, 185}, QStringLiteral("Nastavení"));
+  row("cRenDir", "GroupBox3", "QCheckBox", {16, 17, 169, 17}, QStringLiteral("Přejmenovat i adresáře"));
+  row("Label6", "GroupBox3", "QLabel", {16, 40, 0, 0}, QStringLiteral("Znakem pro nahrazení nahradit:"));
+  row("cReplSpace", "GroupBox3", "QCheckBox", {24, 56, 169, 17}, QStringLiteral("Mezery"));
+  row("cNonAlphaNum", "GroupBox3", "QCheckBox", {24, 72, 169, 17}, QStringLiteral("Nealfanumerické znaky"));
+  row("Label7", "GroupBox3", "QLabel", {16, 95, 0, 0}, QStringLiteral("Co se znakem pro nahrazení:"));
+  row("cRemUndr", "GroupBox3", "QCheckBox", {24, 113, 177, 17}, QStringLiteral("Odstranit"));
+  row("cReplUndr", "GroupBox3", "QCheckBox", {24, 129, 177, 17}, QStringLiteral("Nahradit mezerami"));
+  row("cRemSpace", "GroupBox3", "QCheckBox", {16, 160, 177, 17}, QStringLiteral("Odstranit mezery"));
+  row("GroupBox2", "fValtrin", "QGroupBox", {248, 168, 137, 112}, QStringLiteral("Velikost písmen"));
+  row("rNoChangeName", "GroupBox2", "QRadioButton", {13, 16, 113, 17}, QStringLiteral("Beze změny"));
+  row("rUpperName", "GroupBox2", "QRadioButton", {13, 39, 121, 17}, QStringLiteral("Na velká písmena"));
+  row("rLowerName", "GroupBox2", "QRadioButton", {13, 64, 121, 17}, QStringLiteral("Na malá písmena"));
+  row("rgReplChar", "fValtrin", "TRadioGroup", {247, 286, 138, 67}, QStringLiteral("Znak pro nahrazení"));
+  row("lbMessage", "fValtrin", "TLogListBox", {8, 359, 377, -1});  // height trimmed to whole rows
+  row("GroupBox4", "fValtrin", "QGroupBox", {391, 47, 130, 428}, QStringLiteral("Konverzní tabulka"));
+  row("Label9", "GroupBox4", "QLabel", {8, 22, 0, 0}, QStringLiteral("znak=řetežec"));
+  row("mTable", "GroupBox4", "QPlainTextEdit", {3, 41, 124, 352});
+  row("cUseTable", "GroupBox4", "QCheckBox", {8, 400, 119, 17}, QStringLiteral("Použít tabulku"));
+  row("Label5", "fValtrin", "QLabel", {16, 452, 0, 0}, QStringLiteral("Autor:"));
+  row("lAuthor", "fValtrin", "TLinkLabel", {56, 452, 0, 0});
+  row("lWeb", "fValtrin", "TLinkLabel", {19, 466, 0, 0});
+  row("bOK", "fValtrin", "QPushButton", {216, 449, 75, 25}, QStringLiteral("&OK"));
+  row("bCancel", "fValtrin", "QPushButton", {304, 449, 75, 25}, QStringLiteral("&Storno"));
+}
+
+void TestfValtrin::controlsFollowTheLayout()
+{
+  QFETCH(QString, parent);
+  QFETCH(QString, kind);
+  QFETCH(QRect, place);
+  QFETCH(QString, text);
+  FWindow = std::make_unique<TfValtrin>();
+
+  auto* control = FWindow->findChild<QWidget*>(QString::fromLatin1(QTest::currentDataTag()));
+  QVERIFY(control);
+  QCOMPARE(control->parentWidget()->objectName(), parent);
+  QVERIFY2(control->inherits(kind.toLatin1()), control->metaObject()->className());
+  QCOMPARE(control->pos(), place.topLeft());
+  if (place.width() > 0)
+    QCOMPARE(control->width(), place.width());
+  if (place.height() > 0)
+    QCOMPARE(control->height(), place.height());
+
+  if (auto* label = qobject_cast<QLabel*>(control); label && !text.isEmpty())
+    QCOMPARE(label->text(), text);
+  else if (auto* button = qobject_cast<QAbstractButton*>(control))
+    QCOMPARE(button->text(), text);
+  else if (auto* edit = qobject_cast<QLineEdit*>(control))
+    QCOMPARE(edit->text(), text);
+  else if (auto* box = qobject_cast<QGroupBox*>(control))
+    QCOMPARE(box->title(), text);
+}
+
+// No caption may be cut off, with the font that is really in use here:
+// check boxes, radio buttons and push buttons hold their text, group box
+// captions fit their frame, and a label neither leaves its parent nor runs
+// into a neighbour.
+void TestfValtrin::captionsFit()
+{
+  FWindow = OpenWindow();
+  for (QAbstractButton* button : FWindow->findChildren<QAbstractButton*>()) {
+    const QString name = button->objectName().isEmpty() ? button->text() : button->objectName();
+    if (qobject_cast<QPushButton*>(button)) {
+      const int textWidth = button->fontMetrics().horizontalAdvance(QString(button->text()).remove(QLatin1Char('&')));
+      QVERIFY2(textWidth + 4 <= button->width(), qPrintable(name));
+    } else {
+      QVERIFY2(button->sizeHint().width() <= button->width(), qPrintable(name));
+      QVERIFY2(button->fontMetrics().height() <= button->height(), qPrintable(name));
+    }
+  }
+  for (QGroupBox* box : FWindow->findChildren<QGroupBox*>()) {
+    const int titleWidth = box->fontMetrics().horizontalAdvance(box->title());
+    QVERIFY2(titleWidth + 2 * 8 <= box->width(), qPrintable(box->objectName()));
+  }
+  for (QLabel* label : FWindow->findChildren<QLabel*>()) {
+    const QRect place = label->geometry();
+    QVERIFY2(label->sizeHint().width() <= label->width(), qPrintable(label->objectName()));
+    QVERIFY2(label->parentWidget()->rect().contains(place), qPrintable(label->objectName()));
+    for (QObject* sibling : label->parentWidget()->children()) {
+      auto* widget = qobject_cast<QWidget*>(sibling);
+      if (widget && widget != label)
+        QVERIFY2(!widget->geometry().intersects(place),
+                 qPrintable(label->objectName() + QStringLiteral(" runs into ") + widget->objectName()));
+    }
+  }
+}
+
+void TestfValtrin::tabOrderFollowsTheGroups()
+{
+  FWindow = OpenWindow();
+  Control<QLineEdit>("ePath")->setText(QStringLiteral("x"));  // OK takes the focus only when enabled
+  const QStringList expected{
+      "ePath",     "Button1",   "cSubDir",      "eMask",    "bOK",       "bCancel",   "lbMessage",
+      "rNoChangeName", "cRenDir", "cReplSpace", "cNonAlphaNum", "cRemUndr", "cReplUndr", "cRemSpace",
+      "Podtržítko", "mTable",    "cUseTable",    "ePath"};
+  QStringList visited{QApplication::focusWidget()->objectName()};
+  for (int i = 1; i < expected.size(); ++i) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QWidget* focus = QApplication::focusWidget();
+    visited.append(focus->objectName().isEmpty() ? qobject_cast<QAbstractButton*>(focus)->text()
+                                                 : focus->objectName());
+  }
+  QCOMPARE(visited, expected);
+}
+
+void TestfValtrin::okFollowsThePath()
+{
+  FWindow = OpenWindow();
+  auto* ePath = Control<QLineEdit>("ePath");
+  auto* bOK = Control<QPushButton>("bOK");
+  QVERIFY(!bOK->isEnabled());
+  QTest::keyClick(ePath, Qt::Key_A);
+  QVERIFY(bOK->isEnabled());
+  QTest::keyClick(ePath, Qt::Key_Backspace);
+  QVERIFY(!bOK->isEnabled());
+}
+
+// Each of the two options takes the other one and its own removal out of
+// play while it is checked; the boxes it disables keep their check.
+void TestfValtrin::replacementOptionsDisableTheirCounterparts()
+{
+  FWindow = OpenWindow();
+  auto* cReplSpace = Control<QCheckBox>("cReplSpace");
+  auto* cReplUndr = Control<QCheckBox>("cReplUndr");
+  auto* cRemSpace = Control<QCheckBox>("cRemSpace");
+  auto* cRemUndr = Control<QCheckBox>("cRemUndr");
+  Click(cRemSpace);
+  QVERIFY(cRemSpace->isChecked());
+
+  Click(cReplSpace);
+  QVERIFY(!cRemSpace->isEnabled() && !cReplUndr->isEnabled());
+  QVERIFY(cRemSpace->isChecked());
+  QVERIFY(cRemUndr->isEnabled());
+  Click(cReplUndr);  // disabled: no effect
+  QVERIFY(!cReplUndr->isChecked());
+
+  Click(cReplSpace);
+  QVERIFY(cRemSpace->isEnabled() && cReplUndr->isEnabled());
+
+  Click(cReplUndr);
+  QVERIFY(!cRemUndr->isEnabled() && !cReplSpace->isEnabled());
+  QVERIFY(cRemSpace->isEnabled());
+  Click(cReplUndr);
+  QVERIFY(cRemUndr->isEnabled() && cReplSpace->isEnabled());
+}
+
+void TestfValtrin::maskTurnsTypedLettersToUpperCase()
+{
+  FWindow = OpenWindow();
+  auto* eMask = Control<QLineEdit>("eMask");
+  eMask->clear();
+  QTest::keyClicks(eMask, QStringLiteral("*.jpg;*."));
+  for (const QString& letter : {QStringLiteral("č"), QStringLiteral("ř")})
+    QTest::sendKeyEvent(QTest::Click, eMask, Qt::Key_unknown, letter, Qt::NoModifier);
+  QTest::keyClick(eMask, Qt::Key_1);
+  QCOMPARE(eMask->text(), QStringLiteral("*.JPG;*.ČŘ1"));
+  QCOMPARE(FWindow->Options().Masks, std::u16string(u"*.JPG;*.ČŘ1"));
+  // What the program puts there is kept as it is.
+  eMask->setText(QStringLiteral("*.jpg"));
+  QCOMPARE(eMask->text(), QStringLiteral("*.jpg"));
+}
+
+void TestfValtrin::enterRunsAndEscapeCloses()
+{
+  QTemporaryDir tree;
+  MakeFile(tree.filePath(QStringLiteral("č.txt")));
+  FWindow = OpenWindow();
+  auto* ePath = Control<QLineEdit>("ePath");
+  auto* mTable = Control<QPlainTextEdit>("mTable");
+
+  // No path, no run: Enter does nothing.
+  QTest::keyClick(ePath, Qt::Key_Return);
+  QVERIFY(FWindow->isVisible());
+  QCOMPARE(Names(tree.path()), QStringList{QStringLiteral("č.txt")});
+
+  // In the table Enter opens a new line.
+  ePath->setText(tree.path());
+  const int lines = mTable->blockCount();
+  mTable->setFocus();
+  QTest::keyClick(mTable, Qt::Key_Return);
+  QCOMPARE(mTable->blockCount(), lines + 1);
+  QCOMPARE(Names(tree.path()), QStringList{QStringLiteral("č.txt")});
+
+  // Elsewhere Enter presses OK.
+  bool summaryShown = false;
+  AnswerModal([&](QWidget* modal) {
+    summaryShown = qobject_cast<QMessageBox*>(modal) != nullptr;
+    modal->close();
+  });
+  QTest::keyClick(Control<QCheckBox>("cSubDir"), Qt::Key_Enter, Qt::KeypadModifier);
+  QVERIFY(summaryShown);
+  QCOMPARE(Names(tree.path()), QStringList{QStringLiteral("c.txt")});
+
+  TRenameOptions stored;
+  QVERIFY(!Stored(stored));
+  QTest::keyClick(ePath, Qt::Key_Escape);
+  QVERIFY(!FWindow->isVisible());
+  QVERIFY(Stored(stored));
+}
+
+void TestfValtrin::everyWayOfClosingSaves_data()
+{
+  QTest::addColumn<std::function<void(TfValtrin&)>>("closeIt");
+  QTest::newRow("Storno") << std::function<void(TfValtrin&)>([](TfValtrin& window) {
+    QTest::mouseClick(window.findChild<QPushButton*>(QStringLiteral("bCancel")), Qt::LeftButton);
+  });
+  QTest::newRow("Esc") << std::function<void(TfValtrin&)>([](TfValtrin& window) {
+    QTest::keyClick(window.findChild<QCheckBox*>(QStringLiteral("cRenDir")), Qt::Key_Escape);
+  });
+  // The close button of the title bar and Alt+F4 reach the window as a close
+  // request of the platform, the same one that QWindow::close() makes.
+  QTest::newRow("title bar, Alt+F4") << std::function<void(TfValtrin&)>([](TfValtrin& window) {
+    window.windowHandle()->close();
+  });
+  QTest::newRow("session end") << std::function<void(TfValtrin&)>([](TfValtrin& window) {
+    QVERIFY(QMetaObject::invokeMethod(&window, "SessionEnding"));
+  });
+  QTest::newRow("application quit") << std::function<void(TfValtrin&)>([](TfValtrin& window) {
+    QVERIFY(QMetaObject::invokeMethod(&window, "ApplicationQuitting"));
+  });
+}
+
+void TestfValtrin::everyWayOfClosingSaves()
+{
+  QFETCH(std::function<void(TfValtrin&)>, closeIt);
+  FWindow = OpenWindow();
+  Control<QLineEdit>("ePath")->setText(QStringLiteral("/data/fotky"));
+  Click(Control<QCheckBox>("cSubDir"));
+  Click(Control<QRadioButton>("rUpperName"));
+  Control<TRadioGroup>("rgReplChar")->Item(1)->click();
+
+  closeIt(*FWindow);
+
+  TRenameOptions stored;
+  QVERIFY(Stored(stored));
+  QCOMPARE(stored.Path, std::u16string(u"/data/fotky"));
+  QVERIFY(stored.SubDir);
+  QVERIFY(stored.ToUpperCase && !stored.ToLowerCase);
+  QCOMPARE(stored.ReplaceChar, 1);
+  QCOMPARE(stored.Table, DefaultTable());
+}
+
+// A close saves once: the quit that follows it must not write the settings a
+// second time (by then they may have been changed by another instance).
+void TestfValtrin::quittingAfterACloseDoesNotSaveAgain()
+{
+  FWindow = OpenWindow();
+  QVERIFY(FWindow->close());
+  TRenameOptions stored;
+  QVERIFY(Stored(stored));
+  QVERIFY(QDir(FConfig->path()).removeRecursively());
+  QVERIFY(QMetaObject::invokeMethod(FWindow.get(), "ApplicationQuitting"));
+  QVERIFY(!Stored(stored));
+}
+
+void TestfValtrin::settingsAreLoadedIntoTheControls_data()
+{
+  QTest::addColumn<int>("storedReplaceChar");
+  QTest::addColumn<int>("itemIndex");
+  QTest::newRow("underscore") << 0 << 0;
+  QTest::newRow("dash") << 1 << 1;
+  QTest::newRow("too large: dash") << 7 << 1;
+  QTest::newRow("too small: none") << -5 << -1;
+}
+
+void TestfValtrin::settingsAreLoadedIntoTheControls()
+{
+  QFETCH(int, storedReplaceChar);
+  QFETCH(int, itemIndex);
+  TRenameOptions stored;
+  stored.Path = u"/home/eva/Hudba";
+  stored.Masks = u"*.MP3";
+  stored.SubDir = true;
+  stored.ReplaceSpace = true;
+  stored.ReplaceUnderline = true;
+  stored.RemoveSpace = true;
+  stored.ToUpperCase = true;
+  stored.ToLowerCase = true;
+  stored.ReplaceChar = storedReplaceChar;
+  stored.UseTable = true;
+  stored.Table = {u"ä=ae", u"ß=ss"};
+  ::SaveSettings(stored);
+
+  FWindow = OpenWindow();
+  QCOMPARE(Control<QLineEdit>("ePath")->text(), QStringLiteral("/home/eva/Hudba"));
+  QVERIFY(Control<QPushButton>("bOK")->isEnabled());
+  QCOMPARE(Control<QLineEdit>("eMask")->text(), QStringLiteral("*.MP3"));
+  QVERIFY(Control<QCheckBox>("cSubDir")->isChecked());
+  QVERIFY(!Control<QCheckBox>("cRenDir")->isChecked());
+  // Both checked: each disables the other, and both removals are out of play.
+  for (const char* name : {"cReplSpace", "cReplUndr"}) {
+    QVERIFY2(Control<QCheckBox>(name)->isChecked(), name);
+    QVERIFY2(!Control<QCheckBox>(name)->isEnabled(), name);
+  }
+  QVERIFY(Control<QCheckBox>("cRemSpace")->isChecked());
+  QVERIFY(!Control<QCheckBox>("cRemSpace")->isEnabled());
+  QVERIFY(!Control<QCheckBox>("cRemUndr")->isEnabled());
+  QVERIFY(Control<QRadioButton>("rLowerName")->isChecked());
+  QVERIFY(!Control<QRadioButton>("rUpperName")->isChecked());
+  QCOMPARE(Control<TRadioGroup>("rgReplChar")->ItemIndex(), itemIndex);
+  QVERIFY(Control<QCheckBox>("cUseTable")->isChecked());
+  QCOMPARE(Control<QPlainTextEdit>("mTable")->toPlainText(), QStringLiteral("ä=ae\nß=ss"));
+  QCOMPARE(FWindow->Options().Table, stored.Table);
+}
+
+// A real run on a temporary tree: three files and one directory lose their
+// marks; the box reports them in four lines, with the cursor already back.
+void TestfValtrin::runReportsItsCounts()
+{
+  QTemporaryDir tree;
+  QDir root(tree.path());
+  QVERIFY(root.mkpath(QStringLiteral("Žluťoučký kůň")));
+  MakeFile(root.filePath(QStringLiteral("čeština.txt")));
+  MakeFile(root.filePath(QStringLiteral("plain.txt")));
+  MakeFile(root.filePath(QStringLiteral("Žluťoučký kůň/úpěl.mp3")));
+  MakeFile(root.filePath(QStringLiteral("Žluťoučký kůň/ďábelské ódy.mp3")));
+  FWindow = OpenWindow();
+  Control<QLineEdit>("ePath")->setText(tree.path());
+  Click(Control<QCheckBox>("cSubDir"));
+  Click(Control<QCheckBox>("cRenDir"));
+
+  QString caption, text;
+  QMessageBox::Icon icon = QMessageBox::Critical;
+  QList<QAbstractButton*> buttons;
+  bool cursorBack = false;
+  int textHeight = 0, fourLinesHeight = 0;
+  AnswerModal([&](QWidget* modal) {
+    auto* box = qobject_cast<QMessageBox*>(modal);
+    QVERIFY(box);
+    caption = box->windowTitle();
+    text = box->text();
+    icon = box->icon();
+    buttons = box->buttons();
+    cursorBack = QGuiApplication::overrideCursor() == nullptr;
+    auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    QLabel fourLines(QString(text).replace(QLatin1Char('\r'), QLatin1Char('\n')));
+    fourLines.setFont(label->font());
+    textHeight = label->sizeHint().height();
+    fourLinesHeight = fourLines.sizeHint().height();
+    box->accept();
+  });
+  QTest::mouseClick(Control<QPushButton>("bOK"), Qt::LeftButton);
+
+  QCOMPARE(caption, QStringLiteral("Výsledek přejmenování"));
+  QCOMPARE(text, QStringLiteral("Přejmenováno:\r\r3 souborů\r1 adresářů"));
+  QCOMPARE(icon, QMessageBox::NoIcon);
+  QCOMPARE(buttons.size(), 1);
+  QVERIFY(cursorBack);
+  QVERIFY(textHeight > 0);
+  QCOMPARE(textHeight, fourLinesHeight);
+
+  QCOMPARE(Names(tree.path()), (QStringList{QStringLiteral("Zlutoucky kun"), QStringLiteral("cestina.txt"),
+                                            QStringLiteral("plain.txt")}));
+  QCOMPARE(Names(root.filePath(QStringLiteral("Zlutoucky kun"))),
+           (QStringList{QStringLiteral("dabelske ody.mp3"), QStringLiteral("upel.mp3")}));
+  QCOMPARE(Control<TLogListBox>("lbMessage")->model()->rowCount(), 4);
+  QVERIFY(QGuiApplication::overrideCursor() == nullptr);
+}
+
+// While a run goes on, timers and painting get through, but a close request
+// made meanwhile is refused and saves nothing.
+void TestfValtrin::runKeepsTheWindowAliveButOpen()
+{
+  QTemporaryDir tree;
+  for (int i = 0; i < 20; ++i)
+    MakeFile(tree.filePath(QStringLiteral("ř%1.txt").arg(i)));
+  FWindow = OpenWindow();
+  Control<QLineEdit>("ePath")->setText(tree.path());
+
+  bool timerDuringRun = false, closedDuringRun = true;
+  QTimer::singleShot(0, [&] {
+    timerDuringRun = QGuiApplication::overrideCursor() != nullptr;
+    closedDuringRun = FWindow->close();
+  });
+  AnswerModal([](QWidget* modal) { modal->close(); });
+  QTest::mouseClick(Control<QPushButton>("bOK"), Qt::LeftButton);
+
+  QVERIFY(timerDuringRun);
+  QVERIFY(!closedDuringRun);
+  QVERIFY(FWindow->isVisible());
+  QVERIFY(QFile::exists(tree.filePath(QStringLiteral("r19.txt"))));
+  TRenameOptions stored;
+  QVERIFY(!Stored(stored));
+}
+
+void TestfValtrin::folderBrowserSetsThePathAndMovesTheFocus()
+{
+  QTemporaryDir chosen;
+  FWindow = OpenWindow();
+  auto* ePath = Control<QLineEdit>("ePath");
+  ePath->setText(QStringLiteral("/nowhere"));
+
+  QString startedAt;
+  AnswerModal([&](QWidget* modal) {
+    auto* browser = qobject_cast<QFileDialog*>(modal);
+    QVERIFY(browser);
+    startedAt = browser->directory().absolutePath();
+    browser->reject();
+  });
+  QTest::mouseClick(Control<QPushButton>("Button1"), Qt::LeftButton);
+  QCOMPARE(ePath->text(), QStringLiteral("/nowhere"));
+  QCOMPARE(FWindow->focusWidget(), Control<QCheckBox>("cSubDir"));
+
+  ePath->setText(chosen.path());
+  ePath->setFocus();
+  AnswerModal([&](QWidget* modal) {
+    auto* browser = qobject_cast<QFileDialog*>(modal);
+    QVERIFY(browser);
+    startedAt = browser->directory().absolutePath();
+    static_cast<QDialog*>(browser)->accept();
+  });
+  QTest::mouseClick(Control<QPushButton>("Button1"), Qt::LeftButton);
+  QCOMPARE(startedAt, QDir(chosen.path()).absolutePath());
+  QCOMPARE(ePath->text(), QDir::toNativeSeparators(chosen.path()));
+  QCOMPARE(FWindow->focusWidget(), Control<QCheckBox>("cSubDir"));
+}
+
+void TestfValtrin::linksOpenMailAndWeb()
+{
+  QDesktopServices::setUrlHandler(QStringLiteral("mailto"), this, "OpenUrl");
+  QDesktopServices::setUrlHandler(QStringLiteral("https"), this, "OpenUrl");
+  FOpenedUrls.clear();
+  FWindow = OpenWindow();
+  auto* lAuthor = Control<QLabel>("lAuthor");
+  auto* lWeb = Control<QLabel>("lWeb");
+  QTest::mouseClick(lAuthor, Qt::LeftButton);
+  QTest::mouseClick(lWeb, Qt::LeftButton);
+  QDesktopServices::unsetUrlHandler(QStringLiteral("mailto"));
+  QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+
+  QCOMPARE(FOpenedUrls.size(), 2);
+  QCOMPARE(FOpenedUrls[0].scheme(), QStringLiteral("mailto"));
+  QVERIFY(FOpenedUrls[0].path().contains(QLatin1Char('@')));
+  QCOMPARE(FOpenedUrls[0].query(QUrl::FullyEncoded), QStringLiteral("Subject=Pripominky%20k%20Valtrin"));
+  QCOMPARE(FOpenedUrls[1].toString(), lWeb->text());
+  QVERIFY(lAuthor->font().underline() && lWeb->font().underline());
+  QCOMPARE(lWeb->cursor().shape(), Qt::PointingHandCursor);
+}
+
+void TestfValtrin::standardDialogsSpeakCzech()
+{
+  QDialogButtonBox buttons(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+  QCOMPARE(buttons.button(QDialogButtonBox::Cancel)->text(), QStringLiteral("Zrušit"));
+}
+
+QTEST_MAIN(TestfValtrin)
+#include "tst_fValtrin.moc"
