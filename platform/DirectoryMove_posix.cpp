@@ -86,9 +86,9 @@ bool HasExactEntry(int fd, TNativeNameView name) {
 }
 
 // A case-insensitive file system finds the entry itself under the new
-// spelling and calls the name taken; some (vfat) even treat a plain rename
-// onto it as a rename to itself and do nothing. Going by way of a temporary
-// name works everywhere, and every step of it refuses to replace.
+// spelling and calls the name taken, and a plain rename onto it may be taken
+// for a rename of the entry to itself, which does nothing. Going by way of a
+// temporary name works everywhere, and every step of it refuses to replace.
 bool MoveCaseOnly(int fd, const char* from, const char* to, bool isDirectory) {
   std::string temporary;
   for (int attempt = 0;; ++attempt) {
