@@ -28,5 +28,6 @@ TRegFileRead ReadRegFileBytes(const std::string& location, std::string& bytes);
 // Puts bytes in place of the file in one step: a new file (mode 0600) is
 // written beside the old one, flushed to the disk and renamed over it, so
 // that a full disk or a crash leaves either the old file or the new one.
-// Missing directories are created with mode 0700.
+// Missing directories are created with mode 0700. When the file is a
+// symbolic link, its target is replaced.
 bool ReplaceRegFileBytes(const std::string& location, std::string_view bytes);

@@ -99,7 +99,14 @@ TRegFileRead ReadRegFileBytes(const std::string& location, std::string& bytes) {
   return result;
 }
 
-bool ReplaceRegFileBytes(const std::string& location, std::string_view bytes) {
+bool ReplaceRegFileBytes(const std::string& linkOrFile, std::string_view bytes) {
+  // A file linked in from elsewhere (a dotfiles repository) is replaced where
+  // it lives, and the link stays.
+  std::string location = linkOrFile;
+  if (char* real = realpath(linkOrFile.c_str(), nullptr)) {
+    location = real;
+    std::free(real);
+  }
   const std::size_t slash = location.rfind('/');
   if (slash == std::string::npos || slash == 0) return false;
   const std::string directory = location.substr(0, slash);

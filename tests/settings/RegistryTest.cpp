@@ -154,6 +154,19 @@ TEST_F(RegistryTest, LeftoverOfACrashedSaveIsIgnored) {
   EXPECT_EQ(ReadStore(), StoreText("\"Path\"=\"new\"\n"));
 }
 
+TEST_F(RegistryTest, ALinkedFileIsReplacedWhereItLives) {
+  const std::string target = FRoot + "/dotfiles.reg";
+  std::ofstream(target) << StoreText("\"Path\"=\"old\"\n");
+  std::filesystem::create_directories(StoreDir());
+  std::filesystem::create_symlink(target, StorePath());
+  TRegistry registry;
+  ASSERT_TRUE(registry.OpenKey(kKey, false));
+  registry.WriteString(u"Path", u"new");
+  EXPECT_TRUE(registry.CloseKey());
+  EXPECT_TRUE(std::filesystem::is_symlink(StorePath()));
+  EXPECT_EQ(ReadStore(), StoreText("\"Path\"=\"new\"\n"));
+}
+
 TEST_F(RegistryTest, AnOversizedFileIsNeitherReadNorReplaced) {
   const std::string huge = StoreText("\"Path\"=\"x\"\n") + std::string(kRegFileMaxBytes, ';');
   WriteStore(huge);
