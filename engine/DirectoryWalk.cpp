@@ -3,7 +3,15 @@
 #include "PathDelimiter.h"
 #include "RenameEngine.h"
 
-void TRenameEngine::ProcessDirectory(const TDirectory& dir, bool recurse) {
+namespace {
+
+// Far more levels than real trees have, far fewer handles than a process
+// may hold.
+constexpr int kLevelsKeptOpen = 128;
+
+}  // namespace
+
+void TRenameEngine::ProcessDirectory(TDirectory& dir, bool recurse) {
   // The listing is read whole before anything in the directory is renamed:
   // read while renaming, it may offer a renamed entry again under its new
   // name, and a row like "a=ab" would then lengthen that name on every pass.
@@ -24,10 +32,18 @@ void TRenameEngine::ProcessDirectory(const TDirectory& dir, bool recurse) {
       // Closed before the directory itself is renamed below.
       TDirectory child;
       if (child.OpenChild(dir, entry.Name)) {
+        // Deep down, the levels above let go of their handles, so that no
+        // depth runs out of them.
+        const bool suspend = FDepth >= kLevelsKeptOpen;
+        if (suspend) dir.Suspend();
         FDir += name;
         FDir += kPathDelimiter;
+        ++FDepth;
         ProcessDirectory(child, recurse);
+        --FDepth;
         FDir.resize(dirLength);
+        // The directory is gone or was moved: the rest of it is passed over.
+        if (suspend && !dir.Resume(child)) return;
       }
     }
     RenameItem(dir, entry.Name, name, true);

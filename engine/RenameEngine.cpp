@@ -23,6 +23,7 @@ void TRenameEngine::WalkTree(const TRenameOptions& options, TRunObserver* observ
   FDir = FOptions.Path;
   if (!IsPathDelimiter(FDir.back())) FDir += kPathDelimiter;
   TDirectory dir;
+  FDepth = 0;
   if (dir.Open(FDir)) ProcessDirectory(dir, FOptions.SubDir);
 }
 

@@ -35,7 +35,7 @@ public:
   int AdrCount = 0;   // directories renamed in the last run
 
 private:
-  void ProcessDirectory(const TDirectory& dir, bool recurse);
+  void ProcessDirectory(TDirectory& dir, bool recurse);
   void RenameItem(const TDirectory& dir, TNativeNameView nativeName, std::u16string_view name,
                   bool isDirectory);
   void AppendLog(std::u16string_view name, TLogKind kind);
@@ -45,5 +45,6 @@ private:
   TRenameOptions FOptions;
   TRunObserver* FObserver = nullptr;
   std::u16string FDir;      // the path of the directory being walked, ending in a delimiter
+  int FDepth = 0;           // levels below the chosen directory
   std::u16string FLogText;  // reused for every log row
 };

@@ -35,6 +35,16 @@ public:
   void Close();
   bool IsOpen() const;
 
+  // A walk holds one open directory per level; these let a deep walk go on
+  // past the limit of open handles. Suspend() lets go of the handle while
+  // the walk is inside `child`, a sub-directory opened from this one; Resume()
+  // takes it back through the child's parent link, and is false (the object
+  // closed) unless that leads to the very directory let go of, so that a tree
+  // moved meanwhile is never mistaken for this one. Where a handle is a path
+  // (Windows), there is no such limit and both only keep the path.
+  void Suspend();
+  bool Resume(const TDirectory& child);
+
   // Every entry of the directory except "." and "..", hidden and system
   // entries included, in the order the file system gives them. The whole
   // listing is read at once: renaming while a listing is still being read can
@@ -54,5 +64,8 @@ private:
   std::wstring FPath;  // "\\?\" form, ending in "\"; empty while closed
 #else
   int FFd = -1;
+  // Who the directory is while suspended: device and inode numbers.
+  unsigned long long FDevice = 0;
+  unsigned long long FInode = 0;
 #endif
 };

@@ -12,12 +12,15 @@
 
 TDirectory::~TDirectory() { Close(); }
 
-TDirectory::TDirectory(TDirectory&& other) noexcept : FFd(std::exchange(other.FFd, -1)) {}
+TDirectory::TDirectory(TDirectory&& other) noexcept
+    : FFd(std::exchange(other.FFd, -1)), FDevice(other.FDevice), FInode(other.FInode) {}
 
 TDirectory& TDirectory::operator=(TDirectory&& other) noexcept {
   if (this != &other) {
     Close();
     FFd = std::exchange(other.FFd, -1);
+    FDevice = other.FDevice;
+    FInode = other.FInode;
   }
   return *this;
 }
@@ -45,6 +48,25 @@ void TDirectory::Close() {
 }
 
 bool TDirectory::IsOpen() const { return FFd >= 0; }
+
+void TDirectory::Suspend() {
+  struct stat st;
+  if (IsOpen() && ::fstat(FFd, &st) == 0) {
+    FDevice = st.st_dev;
+    FInode = st.st_ino;
+  }
+  Close();
+}
+
+bool TDirectory::Resume(const TDirectory& child) {
+  Close();
+  if (!child.IsOpen()) return false;
+  FFd = ::openat(child.FFd, "..", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  struct stat st;
+  if (FFd >= 0 && ::fstat(FFd, &st) == 0 && st.st_dev == FDevice && st.st_ino == FInode) return true;
+  Close();
+  return false;
+}
 
 bool TDirectory::ReadListing(std::vector<TDirEntry>& entries) const {
   entries.clear();

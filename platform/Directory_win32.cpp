@@ -116,3 +116,8 @@ bool TDirectory::ReadListing(std::vector<TDirEntry>& entries) const {
   FindClose(find);
   return true;
 }
+
+// A path is no handle: a deep walk holds nothing that could run out.
+void TDirectory::Suspend() {}
+
+bool TDirectory::Resume(const TDirectory&) { return IsOpen(); }

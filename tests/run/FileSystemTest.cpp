@@ -1,4 +1,5 @@
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -107,29 +108,35 @@ TEST_F(FileSystem, LinksAreRenamedButNeverFollowed) {
   EXPECT_EQ(Engine.AdrCount, 1);
 }
 
-// 40 levels of 121 bytes each: far past the 4,096 bytes a path may have.
+// 1,500 levels of three bytes each: past the 4,096 bytes a path may have,
+// and past the number of handles a process may hold.
 TEST_F(FileSystem, WalksAndRenamesTreesDeeperThanAnyPath) {
-  constexpr int kLevels = 40;
-  std::string level;
-  for (int i = 0; i < 60; ++i) level += "ř";
+  constexpr int kLevels = 1500;
   Tree.MakeDir("deep");
   int fd = ::open(Tree.At("deep").c_str(), O_RDONLY | O_DIRECTORY);
   for (int i = 0; i < kLevels; ++i) {
-    ASSERT_EQ(::mkdirat(fd, level.c_str(), 0755), 0);
-    const int next = ::openat(fd, level.c_str(), O_RDONLY | O_DIRECTORY);
+    ASSERT_EQ(::mkdirat(fd, "ř", 0755), 0);
+    const int next = ::openat(fd, "ř", O_RDONLY | O_DIRECTORY);
     ::close(fd);
     fd = next;
   }
   ::close(::openat(fd, "č.txt", O_CREAT | O_WRONLY, 0644));
   ::close(fd);
 
+  // Fewer handles than levels, whatever this machine's own limit.
+  rlimit saved;
+  ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved), 0);
+  rlimit low = saved;
+  low.rlim_cur = std::min<rlim_t>(saved.rlim_cur, 256);
+  ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &low), 0);
   Engine.RunRename(Options("deep"));
+  ::setrlimit(RLIMIT_NOFILE, &saved);
+
   EXPECT_EQ(Engine.FileCount, 1);
   EXPECT_EQ(Engine.AdrCount, kLevels);
-  const std::string renamed(60, 'r');
   fd = ::open(Tree.At("deep").c_str(), O_RDONLY | O_DIRECTORY);
   for (int i = 0; i < kLevels; ++i) {
-    const int next = ::openat(fd, renamed.c_str(), O_RDONLY | O_DIRECTORY);
+    const int next = ::openat(fd, "r", O_RDONLY | O_DIRECTORY);
     ::close(fd);
     ASSERT_GE(next, 0) << "level " << i;
     fd = next;

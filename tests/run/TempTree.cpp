@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -18,7 +19,9 @@ TTempTree::TTempTree(const std::string& base) {
   FPath = pattern;
 }
 
-TTempTree::~TTempTree() { RemoveTree(AT_FDCWD, FPath.c_str()); }
+// rm goes as deep as any tree a test makes, which a walk holding one handle
+// per level would not, and never follows a link.
+TTempTree::~TTempTree() { std::system(("rm -rf -- '" + FPath + "'").c_str()); }
 
 void TTempTree::MakeFile(const std::string& relative, const std::string& content) const {
   std::ofstream out(At(relative), std::ios::binary);
@@ -47,21 +50,6 @@ std::vector<std::string> TTempTree::List(const std::string& relative) const {
   }
   std::sort(names.begin(), names.end());
   return names;
-}
-
-void RemoveTree(int dirFd, const char* name) {
-  if (::unlinkat(dirFd, name, 0) == 0 || errno == ENOENT) return;
-  const int fd = ::openat(dirFd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-  if (fd < 0) return;
-  std::vector<std::string> children;
-  if (DIR* dir = ::fdopendir(::dup(fd))) {
-    while (const dirent* e = ::readdir(dir))
-      if (std::string(e->d_name) != "." && std::string(e->d_name) != "..") children.push_back(e->d_name);
-    ::closedir(dir);
-  }
-  for (const std::string& child : children) RemoveTree(fd, child.c_str());
-  ::close(fd);
-  ::unlinkat(dirFd, name, AT_REMOVEDIR);
 }
 
 std::vector<std::pair<std::string, TLogKind>> LogRows(const TRenameLog& log) {

@@ -30,10 +30,6 @@ private:
   std::string FPath;
 };
 
-// Removes `name` in the directory `dirFd`, whatever it holds, without
-// following links and without building long paths.
-void RemoveTree(int dirFd, const char* name);
-
 // The log as UTF-8 texts and kinds, for comparing in one go.
 std::vector<std::pair<std::string, TLogKind>> LogRows(const TRenameLog& log);
 
