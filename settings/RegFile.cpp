@@ -3,6 +3,7 @@
 #include "NativeName.h"
 #include "Utf16Le.h"
 
+#include <algorithm>
 #include <optional>
 #include <unordered_map>
 

@@ -77,6 +77,8 @@ struct TRegistry::TImpl {
     return true;
   }
 
+  bool HasChanges() const { return Writable && (Created || !Changes.Values.empty()); }
+
   // Another start of the program may have replaced the file since the key
   // was opened; only our own writes go over what it holds now.
   bool Store() const {
@@ -116,8 +118,7 @@ bool TRegistry::OpenKey(std::u16string_view key, bool canCreate) {
 }
 
 bool TRegistry::CloseKey() {
-  const bool stored = !FImpl->Writable || (!FImpl->Created && FImpl->Changes.Values.empty()) ||
-                      FImpl->Store();
+  const bool stored = !FImpl->HasChanges() || FImpl->Store();
   const TRegRootKey root = FImpl->Root;
   *FImpl = TImpl{};
   FImpl->Root = root;
