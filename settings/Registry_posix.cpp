@@ -103,7 +103,13 @@ struct TRegistry::TImpl {
 
 TRegistry::TRegistry() : FImpl(std::make_unique<TImpl>()) {}
 
-TRegistry::~TRegistry() { CloseKey(); }
+TRegistry::~TRegistry() {
+  // Storing needs memory; a destructor that ran out of it must still not throw.
+  try {
+    CloseKey();
+  } catch (...) {
+  }
+}
 
 void TRegistry::SetRootKey(TRegRootKey root) { FImpl->Root = root; }
 
