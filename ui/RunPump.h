@@ -6,10 +6,10 @@
 
 class TLogListBox;
 
-// Keeps the window alive while a run goes on in its thread: about ten times
-// a second it shows the new rows of the log and lets the pending events
-// through, except the user's input, which waits until the run has ended.
-// The clock is read per entry, which costs far less than the entry itself.
+// Keeps the window alive while a run goes on in the window's own thread:
+// about ten times a second it shows the new rows of the log and lets the
+// pending events through, except the user's input, which waits until the
+// run has ended.
 class TRunPump : public TRunObserver {
 public:
   explicit TRunPump(TLogListBox& list);
@@ -22,5 +22,6 @@ public:
 
 private:
   TLogListBox& FList;
-  QElapsedTimer FClock;
+  QElapsedTimer FClock;  // since the last pump; invalid before the first
+  unsigned FTicks = 0;
 };
