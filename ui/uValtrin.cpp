@@ -20,6 +20,7 @@
 #include <QUrl>
 #include <algorithm>
 #include <exception>
+#include <utility>
 
 #include "AppVersion.h"
 #include "Bevel.h"

@@ -11,7 +11,6 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
-class QSessionManager;
 class TBevel;
 class TLinkLabel;
 class TLogListBox;
