@@ -8,9 +8,10 @@
 // One entry of a directory listing.
 struct TDirEntry {
   TNativeName Name;
-  // A real directory. A symbolic link (on Windows any reparse point, junctions
-  // included) is never a directory here, whatever it points to, so a walk
-  // never enters it and loops or links out of the tree are harmless.
+  // A real directory. A symbolic link is never a directory here on Linux,
+  // whatever it points to. On Windows a junction or a link to a directory is
+  // one, as Explorer shows it, but OpenChild refuses to enter it. Either way a
+  // walk never follows a link, so loops or links out of the tree are harmless.
   bool IsDirectory = false;
 };
 
