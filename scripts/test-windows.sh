@@ -22,6 +22,10 @@ export WINEDEBUG=-all
 # download them.
 export WINEDLLOVERRIDES="mscoree,mshtml="
 unset DISPLAY WAYLAND_DISPLAY
+# Wine spells Windows names in the locale's character set on the Linux side;
+# without a UTF-8 locale (CI machines often have none set) "č.txt" cannot
+# be created at all.
+export LC_ALL=C.UTF-8
 
 gtest_src=/usr/src/googletest
 gtest_prefix="$dir/googletest"
