@@ -145,6 +145,36 @@ TEST_F(WindowsFileSystem, RefusesNamesWindowsCannotHold) {
   }
 }
 
+// The chosen directory is renamed last, in its parent, whichever delimiter
+// the path was typed with; with a delimiter at the end it keeps its name.
+TEST_F(WindowsFileSystem, OffersTheChosenDirectoryWhicheverDelimiterIsTyped) {
+  struct Case {
+    const char* What;
+    bool Slashes;
+    bool TrailingDelimiter;
+    const wchar_t* Kept;
+  };
+  for (const Case c : {Case{"backslashes", false, false, L"reka"},
+                       Case{"slashes", true, false, L"reka"},
+                       Case{"delimiter at the end", false, true, L"řeka"}}) {
+    SCOPED_TRACE(c.What);
+    TTempDir dir;
+    dir.MakeDir(L"řeka");
+    dir.MakeFile(L"řeka\\ryba.txt");
+    std::wstring path = dir.At(L"řeka");
+    if (c.TrailingDelimiter) path += L'\\';
+    if (c.Slashes) std::replace(path.begin(), path.end(), L'\\', L'/');
+    TRenameOptions options = Options(L"");
+    options.Path = U16(path);
+    Engine.RunRename(options);
+
+    EXPECT_EQ(dir.List(), Names{c.Kept});
+    EXPECT_EQ(dir.List(c.Kept), Names{L"ryba.txt"});
+    const Rows expected = c.TrailingDelimiter ? Rows{} : Rows{{path, lkDirRenamed}};
+    EXPECT_EQ(SortedRows(Engine.Log()), expected);
+  }
+}
+
 // A tree deeper than MAX_PATH characters is walked and renamed all the way
 // down, and may be chosen itself.
 TEST_F(WindowsFileSystem, WalksTreesDeeperThanMaxPath) {
