@@ -312,8 +312,10 @@ void TfValtrin::bOKClick()
   const TRenameOptions options = Options();
   TRunPump pump(*lbMessage);
   try {
+    // The chosen directory is offered while the run still holds the window:
+    // the pump may let a close request through there too.
+    const QScopedValueRollback<bool> running(FRunning, true);
     {
-      const QScopedValueRollback<bool> running(FRunning, true);
       const TBusyCursor busy;
       FEngine.WalkTree(options, &pump);
     }
