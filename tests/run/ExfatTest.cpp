@@ -9,8 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "RenameEngine.h"
-#include "TempTree.h"
+#include "RunFixture.h"
 
 using Rows = std::vector<std::pair<std::string, TLogKind>>;
 using Names = std::vector<std::string>;
@@ -35,13 +34,13 @@ bool Succeeds(const std::string& command) { return std::system((command + " >/de
 
 // A fresh exFAT file system mounted through FUSE, the way USB sticks often
 // are: case-insensitive, and without the rename flag that refuses to replace.
-class Exfat : public ::testing::Test {
+class Exfat : public RunFixture {
 protected:
   void SetUp() override {
     if (::geteuid() != 0) GTEST_SKIP() << "mounting an exFAT image needs root";
     if (!Succeeds("command -v mkfs.exfat") || !Succeeds("command -v mount.exfat-fuse") || !Succeeds("command -v losetup"))
       GTEST_SKIP() << "exfatprogs, exfat-fuse or losetup is not installed";
-    const std::string image = Work.At("exfat.img");
+    const std::string image = Tree.At("exfat.img");
     const int fd = ::open(image.c_str(), O_CREAT | O_WRONLY, 0600);
     ASSERT_GE(fd, 0);
     ASSERT_EQ(::ftruncate(fd, 32 << 20), 0);
@@ -49,27 +48,15 @@ protected:
     ASSERT_TRUE(Succeeds("mkfs.exfat " + image));
     FLoop = Output("losetup -f --show " + image);
     if (FLoop.empty()) GTEST_SKIP() << "no loop device can be attached here";
-    Work.MakeDir("mnt");
-    if (!Succeeds("mount.exfat-fuse " + FLoop + " " + Work.At("mnt"))) GTEST_SKIP() << "FUSE cannot mount here";
+    Tree.MakeDir("mnt");
+    if (!Succeeds("mount.exfat-fuse " + FLoop + " " + Tree.At("mnt"))) GTEST_SKIP() << "FUSE cannot mount here";
     FMounted = true;
   }
 
   void TearDown() override {
-    if (FMounted && !Succeeds("umount " + Work.At("mnt"))) Succeeds("umount -l " + Work.At("mnt"));
+    if (FMounted && !Succeeds("umount " + Tree.At("mnt"))) Succeeds("umount -l " + Tree.At("mnt"));
     if (!FLoop.empty()) Succeeds("losetup -d " + FLoop);
   }
-
-  TRenameOptions Options(const std::string& relative) const {
-    TRenameOptions options = TRenameOptions::Defaults();
-    options.Path = U16(Work.At("mnt/" + relative));
-    options.SubDir = true;
-    options.RenameDir = true;
-    options.UseTable = true;
-    return options;
-  }
-
-  TTempTree Work;
-  TRenameEngine Engine;
 
 private:
   std::string FLoop;
@@ -77,49 +64,49 @@ private:
 };
 
 TEST_F(Exfat, ChangesLetterCaseOnly) {
-  Work.MakeDir("mnt/r");
-  Work.MakeFile("mnt/r/abc.txt", "abc");
-  Work.MakeDir("mnt/r/sub");
-  Work.MakeFile("mnt/r/sub/in", "in");
-  TRenameOptions options = Options("r");
+  Tree.MakeDir("mnt/r");
+  Tree.MakeFile("mnt/r/abc.txt", "abc");
+  Tree.MakeDir("mnt/r/sub");
+  Tree.MakeFile("mnt/r/sub/in", "in");
+  TRenameOptions options = Options("mnt/r");
   options.ToUpperCase = true;
   Engine.RunRename(options);
 
-  EXPECT_EQ(Work.List("mnt"), Names{"R"});
-  EXPECT_EQ(Work.List("mnt/R"), (Names{"ABC.TXT", "SUB"}));
-  EXPECT_EQ(Work.List("mnt/R/SUB"), Names{"IN"});
-  EXPECT_EQ(Work.Read("mnt/R/ABC.TXT"), "abc");
-  EXPECT_EQ(Work.Read("mnt/R/SUB/IN"), "in");
+  EXPECT_EQ(Tree.List("mnt"), Names{"R"});
+  EXPECT_EQ(Tree.List("mnt/R"), (Names{"ABC.TXT", "SUB"}));
+  EXPECT_EQ(Tree.List("mnt/R/SUB"), Names{"IN"});
+  EXPECT_EQ(Tree.Read("mnt/R/ABC.TXT"), "abc");
+  EXPECT_EQ(Tree.Read("mnt/R/SUB/IN"), "in");
   EXPECT_EQ(Engine.FileCount, 2);
   EXPECT_EQ(Engine.AdrCount, 2);
 }
 
 TEST_F(Exfat, NeverReplacesWithoutTheNoReplaceFlag) {
-  Work.MakeDir("mnt/r");
-  Work.MakeFile("mnt/r/č.txt", "with caron");
-  Work.MakeFile("mnt/r/c.txt", "plain");
-  Work.MakeFile("mnt/r/ž.txt", "with caron");
-  Work.MakeFile("mnt/r/Z.TXT", "upper");  // the same name to this file system
-  Work.MakeFile("mnt/r/ď.txt", "free");
-  Work.MakeDir("mnt/r/ř");
-  Work.MakeFile("mnt/r/ř/f", "ř");
-  Work.MakeDir("mnt/r/r");
-  Work.MakeFile("mnt/r/r/f", "r");
-  Engine.RunRename(Options("r"));
+  Tree.MakeDir("mnt/r");
+  Tree.MakeFile("mnt/r/č.txt", "with caron");
+  Tree.MakeFile("mnt/r/c.txt", "plain");
+  Tree.MakeFile("mnt/r/ž.txt", "with caron");
+  Tree.MakeFile("mnt/r/Z.TXT", "upper");  // the same name to this file system
+  Tree.MakeFile("mnt/r/ď.txt", "free");
+  Tree.MakeDir("mnt/r/ř");
+  Tree.MakeFile("mnt/r/ř/f", "ř");
+  Tree.MakeDir("mnt/r/r");
+  Tree.MakeFile("mnt/r/r/f", "r");
+  Engine.RunRename(Options("mnt/r"));
 
-  EXPECT_EQ(Work.List("mnt/r"), (Names{"Z.TXT", "c.txt", "d.txt", "r", "č.txt", "ř", "ž.txt"}));
-  EXPECT_EQ(Work.Read("mnt/r/c.txt"), "plain");
-  EXPECT_EQ(Work.Read("mnt/r/č.txt"), "with caron");
-  EXPECT_EQ(Work.Read("mnt/r/Z.TXT"), "upper");
-  EXPECT_EQ(Work.Read("mnt/r/ž.txt"), "with caron");
-  EXPECT_EQ(Work.Read("mnt/r/d.txt"), "free");
-  EXPECT_EQ(Work.Read("mnt/r/ř/f"), "ř");
-  EXPECT_EQ(Work.Read("mnt/r/r/f"), "r");
+  EXPECT_EQ(Tree.List("mnt/r"), (Names{"Z.TXT", "c.txt", "d.txt", "r", "č.txt", "ř", "ž.txt"}));
+  EXPECT_EQ(Tree.Read("mnt/r/c.txt"), "plain");
+  EXPECT_EQ(Tree.Read("mnt/r/č.txt"), "with caron");
+  EXPECT_EQ(Tree.Read("mnt/r/Z.TXT"), "upper");
+  EXPECT_EQ(Tree.Read("mnt/r/ž.txt"), "with caron");
+  EXPECT_EQ(Tree.Read("mnt/r/d.txt"), "free");
+  EXPECT_EQ(Tree.Read("mnt/r/ř/f"), "ř");
+  EXPECT_EQ(Tree.Read("mnt/r/r/f"), "r");
   EXPECT_EQ(Engine.FileCount, 1);
   EXPECT_EQ(Engine.AdrCount, 0);
   Rows rows = LogRows(Engine.Log());
   std::sort(rows.begin(), rows.end());
-  const std::string dir = Work.At("mnt/r/");
+  const std::string dir = Tree.At("mnt/r/");
   EXPECT_EQ(rows, (Rows{{dir + "č.txt", lkFailed},
                         {dir + "ď.txt", lkFileRenamed},
                         {dir + "ř", lkFailed},
