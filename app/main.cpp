@@ -7,8 +7,7 @@
 #include "ApplicationSetup.h"
 #include "uValtrin.h"
 
-int main(int argc, char* argv[])
-{
+int main(int argc, char* argv[]) {
   QApplication application(argc, argv);
   SetUpApplication(application);
   TfValtrin fValtrin;

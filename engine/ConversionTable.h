@@ -19,7 +19,7 @@ struct TConversion {
 // mapping per code unit, and Apply() costs the same however many rows there
 // are.
 class TConversionTable {
-public:
+ public:
   // Rebuilds the rows from the lines: "Old=New", Old being the line's first
   // character; lines without "=" give no row.
   void Build(const std::vector<std::u16string>& lines);
@@ -31,7 +31,7 @@ public:
 
   const std::vector<TConversion>& Rows() const { return FRows; }
 
-private:
+ private:
   // What one code unit becomes after all the rows: slot 0 is "itself",
   // slot i > 0 is FImages[FImageStart[i - 1], FImageStart[i]). Slots are
   // found through pages of 256 code units, so a table that touches only the
@@ -42,7 +42,7 @@ private:
   std::vector<TConversion> FRows;
   std::array<std::uint32_t, 256> FPageOf{};  // 0: no row touches the page
   std::vector<TPage> FPages;                 // page i + 1 is FPages[i]
-  std::vector<std::size_t> FImageStart;  // starts with 0
+  std::vector<std::size_t> FImageStart;      // starts with 0
   std::u16string FImages;
 };
 

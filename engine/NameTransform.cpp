@@ -29,8 +29,8 @@ struct TSteps {
   char16_t Repl;
 
   int Key() const {
-    return SpaceToRepl | NonAlphaNum << 1 | ReplToSpace << 2 | RemoveRepl << 3 |
-           RemoveSpace << 4 | Upper << 5 | Lower << 6 | (Repl == u'-') << 7;
+    return SpaceToRepl | NonAlphaNum << 1 | ReplToSpace << 2 | RemoveRepl << 3 | RemoveSpace << 4 |
+           Upper << 5 | Lower << 6 | (Repl == u'-') << 7;
   }
   bool Any() const { return (Key() & 0x7F) != 0; }
 };
@@ -115,8 +115,7 @@ std::u16string TNameTransformer::ReplaceNonAlphaNum(std::u16string_view text) co
 // Each option maps one character to one character or to none, and none of
 // them makes or takes a dot, so where the extension starts is known before
 // the first step and every character can go through all the steps at once.
-void TNameTransformer::ApplyCharacterOptions(std::u16string& name,
-                                             const TRenameOptions& options) {
+void TNameTransformer::ApplyCharacterOptions(std::u16string& name, const TRenameOptions& options) {
   const TSteps steps = StepsOf(options, FReplChar);
   if (!steps.Any()) return;
   if (steps.Key() != FMapsFor) {

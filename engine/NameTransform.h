@@ -24,7 +24,7 @@ bool ExtensionAllowed(std::u16string_view name, std::u16string_view masks);
 // The name transformation of one directory entry. Holds the conversion table
 // and the replacement character of the current run.
 class TNameTransformer {
-public:
+ public:
   // Rebuilds ATable from the table text.
   void BuildTable(const std::vector<std::u16string>& lines) { ATable.Build(lines); }
   std::u16string ApplyTable(std::u16string_view text) const { return ATable.Apply(text); }
@@ -42,7 +42,7 @@ public:
   char16_t ReplChar() const { return FReplChar; }
   const TConversionTable& Table() const { return ATable; }
 
-private:
+ private:
   void ApplyCharacterOptions(std::u16string& name, const TRenameOptions& options);
 
   TConversionTable ATable;

@@ -1,5 +1,6 @@
-#include "PathDelimiter.h"
 #include "RenameEngine.h"
+
+#include "PathDelimiter.h"
 
 void TRenameEngine::RunRename(const TRenameOptions& options, TRunObserver* observer) {
   WalkTree(options, observer);

@@ -18,7 +18,7 @@
 // that are not valid UTF-8 stop a run: such a name is decoded for the
 // transformation and the log only, and the entry is renamed by its own bytes.
 class TRenameEngine {
-public:
+ public:
   // The whole run: WalkTree, then OfferChosenDirectory.
   void RunRename(const TRenameOptions& options, TRunObserver* observer = nullptr);
 
@@ -34,7 +34,7 @@ public:
   int FileCount = 0;  // files renamed in the last run
   int AdrCount = 0;   // directories renamed in the last run
 
-private:
+ private:
   void ProcessDirectory(TDirectory& dir, bool recurse);
   void RenameItem(const TDirectory& dir, TNativeNameView nativeName, std::u16string_view name,
                   bool isDirectory);

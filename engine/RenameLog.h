@@ -14,7 +14,7 @@
 // one heap string per row; a row's text stays at the same address until
 // Clear().
 class TRenameLog {
-public:
+ public:
   void Append(std::u16string_view text, TLogKind kind);
   void Clear();
 
@@ -23,7 +23,7 @@ public:
   TLogKind Kind(std::size_t index) const;
   TLogEntry Entry(std::size_t index) const;
 
-private:
+ private:
   // A row's text lies whole within one block. Rows live in a deque, which
   // grows by fixed chunks: a vector would, at the moment it doubles, hold
   // twice the rows' room, and a million rows are no longer small.

@@ -5,7 +5,7 @@
 // Told about a run while it goes, so that a window can keep itself painted
 // and show the log growing. All calls come from the thread of the run.
 class TRunObserver {
-public:
+ public:
   virtual ~TRunObserver() = default;
   // The run has started and the log is empty again.
   virtual void LogCleared() = 0;

@@ -3,11 +3,11 @@
 // reads the same and writes the same again, so that a save never changes what
 // the next start sees.
 
-#include "RegFile.h"
-
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
+
+#include "RegFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const TRegFile file = ParseRegFile(std::string_view(reinterpret_cast<const char*>(data), size));

@@ -19,7 +19,7 @@ struct TDirEntry {
 // relative to it, so the depth of a tree is not limited by the length of a
 // path; on Windows it holds the directory's "\\?\" path for the same reason.
 class TDirectory {
-public:
+ public:
   TDirectory() = default;
   ~TDirectory();
   TDirectory(TDirectory&& other) noexcept;
@@ -60,7 +60,7 @@ public:
   // what kind of entry `oldName` is. False when nothing was renamed.
   bool Move(TNativeNameView oldName, TNativeNameView newName, bool isDirectory) const;
 
-private:
+ private:
 #ifdef _WIN32
   std::wstring FPath;  // "\\?\" form, ending in "\"; empty while closed
 #else

@@ -1,5 +1,3 @@
-#include "Directory.h"
-
 #include <dirent.h>
 #include <fcntl.h>
 #include <stdio.h>
@@ -9,6 +7,7 @@
 #include <cerrno>
 #include <string>
 
+#include "Directory.h"
 #include "NameBuffer_posix.h"
 
 namespace {

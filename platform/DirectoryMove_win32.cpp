@@ -2,10 +2,10 @@
 #define NOMINMAX
 #include <windows.h>
 
-#include "Directory.h"
-
 #include <array>
 #include <string>
+
+#include "Directory.h"
 
 namespace {
 

@@ -1,5 +1,3 @@
-#include "Directory.h"
-
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -8,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "Directory.h"
 #include "NameBuffer_posix.h"
 
 TDirectory::~TDirectory() { Close(); }
@@ -63,7 +62,8 @@ bool TDirectory::Resume(const TDirectory& child) {
   if (!child.IsOpen()) return false;
   FFd = ::openat(child.FFd, "..", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   struct stat st;
-  if (FFd >= 0 && ::fstat(FFd, &st) == 0 && st.st_dev == FDevice && st.st_ino == FInode) return true;
+  if (FFd >= 0 && ::fstat(FFd, &st) == 0 && st.st_dev == FDevice && st.st_ino == FInode)
+    return true;
   Close();
   return false;
 }

@@ -2,10 +2,10 @@
 #define NOMINMAX
 #include <windows.h>
 
-#include "Directory.h"
-
 #include <string>
 #include <utility>
+
+#include "Directory.h"
 
 namespace {
 
@@ -46,8 +46,8 @@ bool IsLink(DWORD attributes, DWORD reparseTag) {
 
 // What a directory listing says of one entry of it.
 bool FindEntry(const std::wstring& path, WIN32_FIND_DATAW& data) {
-  const HANDLE find = FindFirstFileExW(path.c_str(), FindExInfoBasic, &data,
-                                       FindExSearchNameMatch, nullptr, 0);
+  const HANDLE find =
+      FindFirstFileExW(path.c_str(), FindExInfoBasic, &data, FindExSearchNameMatch, nullptr, 0);
   if (find == INVALID_HANDLE_VALUE) return false;
   FindClose(find);
   return true;

@@ -11,7 +11,7 @@
 // is refused here as the system would refuse it, and nothing is allocated
 // for the hundreds of thousands of names a run passes along.
 class TNameBuffer {
-public:
+ public:
   // False when the name is too long, or holds a NUL, to name any entry.
   bool Set(TNativeNameView name) {
     if (name.size() > NAME_MAX || name.find('\0') != TNativeNameView::npos) return false;
@@ -21,6 +21,6 @@ public:
   }
   const char* c_str() const { return FText; }
 
-private:
+ private:
   char FText[NAME_MAX + 1];
 };

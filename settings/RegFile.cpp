@@ -1,11 +1,11 @@
 #include "RegFile.h"
 
-#include "NativeName.h"
-#include "Utf16Le.h"
-
 #include <algorithm>
 #include <optional>
 #include <unordered_map>
+
+#include "NativeName.h"
+#include "Utf16Le.h"
 
 namespace {
 
@@ -261,8 +261,7 @@ std::optional<std::u16string> QuotableString(const std::vector<std::uint8_t>& da
   if (data.size() < 2 || data.size() % 2 != 0) return std::nullopt;
   std::u16string text;
   text.reserve(data.size() / 2);
-  for (std::size_t i = 0; i < data.size(); i += 2)
-    text += Utf16LeUnit(&data[i]);
+  for (std::size_t i = 0; i < data.size(); i += 2) text += Utf16LeUnit(&data[i]);
   if (text.back() != u'\0') return std::nullopt;
   text.pop_back();
   if (!IsPlainRegText(text)) return std::nullopt;

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "Registry.h"
-
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "Registry.h"
 
 // The text of a file in the registry editor's export format, the form in which
 // the registry is kept on systems that have none:

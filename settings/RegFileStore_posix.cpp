@@ -1,14 +1,14 @@
-#include "RegFileStore.h"
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
 
-#include <fcntl.h>
-#include <pwd.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include "RegFileStore.h"
 
 namespace {
 
@@ -72,7 +72,8 @@ std::optional<std::string> RegFileLocation() {
 TRegFileRead ReadRegFileBytes(const std::string& location, std::string& bytes) {
   // O_NONBLOCK: a FIFO put in the file's place must not stall the start.
   const int fd = open(location.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-  if (fd < 0) return errno == ENOENT || errno == ENOTDIR ? TRegFileRead::Missing : TRegFileRead::Failed;
+  if (fd < 0)
+    return errno == ENOENT || errno == ENOTDIR ? TRegFileRead::Missing : TRegFileRead::Failed;
   struct stat status {};
   TRegFileRead result = TRegFileRead::Failed;
   if (fstat(fd, &status) == 0 && S_ISREG(status.st_mode) &&

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "Registry.h"
-
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "Registry.h"
 
 // The registry with a string list stored as one multi-string value: for every
 // line its UTF-16 units and a NUL, then one more NUL; an empty list is a

@@ -2,13 +2,12 @@
 // editor's export format (RegFile.h), read when a key is opened and replaced
 // in one step when a key opened for writing is closed.
 
-#include "Registry.h"
+#include <algorithm>
 
 #include "RegFile.h"
 #include "RegFileStore.h"
+#include "Registry.h"
 #include "Utf16Le.h"
-
-#include <algorithm>
 
 namespace {
 
@@ -19,7 +18,9 @@ std::optional<std::u16string> FullKeyPath(TRegRootKey root, std::u16string_view 
   while (!key.empty() && key.back() == u'\\') key.remove_suffix(1);
   std::u16string path;
   switch (root) {
-    case TRegRootKey::CurrentUser: path = u"HKEY_CURRENT_USER"; break;
+    case TRegRootKey::CurrentUser:
+      path = u"HKEY_CURRENT_USER";
+      break;
   }
   if (!key.empty()) {
     path += u'\\';
@@ -34,9 +35,12 @@ std::optional<std::u16string> FullKeyPath(TRegRootKey root, std::u16string_view 
 std::optional<TRegFile> LoadRegFile(const std::string& location) {
   std::string bytes;
   switch (ReadRegFileBytes(location, bytes)) {
-    case TRegFileRead::Read: return ParseRegFile(bytes);
-    case TRegFileRead::Missing: return TRegFile{};
-    case TRegFileRead::Failed: break;
+    case TRegFileRead::Read:
+      return ParseRegFile(bytes);
+    case TRegFileRead::Missing:
+      return TRegFile{};
+    case TRegFileRead::Failed:
+      break;
   }
   return std::nullopt;
 }
@@ -195,7 +199,8 @@ bool TRegistry::WriteBool(std::u16string_view name, bool value) {
 bool TRegistry::WriteInteger(std::u16string_view name, std::int32_t value) {
   const auto n = static_cast<std::uint32_t>(value);
   const std::uint8_t data[4] = {static_cast<std::uint8_t>(n), static_cast<std::uint8_t>(n >> 8),
-                                static_cast<std::uint8_t>(n >> 16), static_cast<std::uint8_t>(n >> 24)};
+                                static_cast<std::uint8_t>(n >> 16),
+                                static_cast<std::uint8_t>(n >> 24)};
   return FImpl->Write(name, TRegValueType::DWord, data);
 }
 

@@ -2,11 +2,11 @@
 #define NOMINMAX
 #include <windows.h>
 
-#include "Registry.h"
-
 #include <algorithm>
 #include <cstring>
 #include <vector>
+
+#include "Registry.h"
 
 namespace {
 
@@ -113,7 +113,9 @@ bool TRegistry::CloseKey() {
   return stored;
 }
 
-bool TRegistry::ValueExists(std::u16string_view name) const { return GetDataType(name).has_value(); }
+bool TRegistry::ValueExists(std::u16string_view name) const {
+  return GetDataType(name).has_value();
+}
 
 std::optional<TRegValueType> TRegistry::GetDataType(std::u16string_view name) const {
   if (!FImpl->Key) return std::nullopt;

@@ -1,10 +1,10 @@
 #include "Settings.h"
 
-#include "RegistryHelper.h"
-
 #include <array>
 #include <string_view>
 #include <utility>
+
+#include "RegistryHelper.h"
 
 namespace {
 
@@ -32,7 +32,8 @@ bool LoadSettings(TRenameOptions& options) {
   if (!registry.OpenKeyReadOnly(kKey)) return false;
   options.Path = registry.ReadString(u"Path").value_or(u"");
   options.Masks = registry.ReadString(u"Masks").value_or(u"");
-  for (const auto& [name, field] : kSwitches) options.*field = registry.ReadBool(name).value_or(false);
+  for (const auto& [name, field] : kSwitches)
+    options.*field = registry.ReadBool(name).value_or(false);
   options.ReplaceChar = registry.ReadInteger(u"ReplaceChar").value_or(0);
   options.UseTable = registry.ReadBool(u"UseTable").value_or(false);
   if (registry.ValueExists(u"Table")) registry.ReadMultiString(u"Table", options.Table);

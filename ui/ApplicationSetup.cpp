@@ -5,8 +5,7 @@
 #include <QLocale>
 #include <QTranslator>
 
-bool SetUpApplication(QApplication& application)
-{
+bool SetUpApplication(QApplication& application) {
   QApplication::setApplicationName(QStringLiteral("Valtrin"));
 #ifndef Q_OS_WIN
   // The window's controls sit where the caption of a Windows group box

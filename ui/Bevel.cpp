@@ -4,8 +4,7 @@
 
 TBevel::TBevel(QWidget* parent) : QWidget(parent) {}
 
-void TBevel::paintEvent(QPaintEvent*)
-{
+void TBevel::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.setPen(palette().color(QPalette::Dark));
   painter.drawLine(0, 0, width() - 1, 0);

@@ -5,9 +5,9 @@
 // A lowered line along the top edge of its rectangle, as under a header.
 class TBevel : public QWidget {
   Q_OBJECT
-public:
+ public:
   explicit TBevel(QWidget* parent);
 
-protected:
+ protected:
   void paintEvent(QPaintEvent* event) override;
 };

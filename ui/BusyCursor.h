@@ -5,7 +5,7 @@
 // The busy cursor for as long as the object lives, so that it goes back to
 // normal on every way out of a scope, an exception included.
 class TBusyCursor {
-public:
+ public:
   TBusyCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
   ~TBusyCursor() { QGuiApplication::restoreOverrideCursor(); }
   TBusyCursor(const TBusyCursor&) = delete;

@@ -7,12 +7,12 @@
 // over it.
 class TLinkLabel : public QLabel {
   Q_OBJECT
-public:
+ public:
   TLinkLabel(const QString& text, QWidget* parent);
 
-signals:
+ signals:
   void clicked();
 
-protected:
+ protected:
   void mouseReleaseEvent(QMouseEvent* event) override;
 };

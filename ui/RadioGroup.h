@@ -10,7 +10,7 @@ class QRadioButton;
 // which (or none) is selected.
 class TRadioGroup : public QGroupBox {
   Q_OBJECT
-public:
+ public:
   TRadioGroup(const QString& caption, const QStringList& items, QWidget* parent);
 
   // The selected item, -1 when none is.
@@ -19,10 +19,10 @@ public:
   void SetItemIndex(int index);
   QRadioButton* Item(int index) const;
 
-protected:
+ protected:
   void resizeEvent(QResizeEvent* event) override;
 
-private:
+ private:
   void ArrangeItems(int height);
 
   QButtonGroup* FItems;

@@ -10,7 +10,7 @@ constexpr qint64 PumpIntervalMs = 100;
 // rename (about 520 ns on a local disk); every 16th entry is often enough
 // even where each entry takes milliseconds.
 constexpr unsigned TicksPerClockCheck = 16;
-}
+}  // namespace
 
 TRunPump::TRunPump(TLogListBox& list) : FList(list) {}
 
@@ -22,8 +22,7 @@ void TRunPump::LogAppended(std::size_t) {}
 
 // The first entry already lets the events through, so that the emptied log
 // and the busy window are painted at once.
-void TRunPump::Tick()
-{
+void TRunPump::Tick() {
   if (FClock.isValid() && (++FTicks % TicksPerClockCheck != 0 || FClock.elapsed() < PumpIntervalMs))
     return;
   FList.SyncRows();

@@ -11,7 +11,7 @@ class TLogListBox;
 // pending events through, except the user's input, which waits until the
 // run has ended.
 class TRunPump : public TRunObserver {
-public:
+ public:
   explicit TRunPump(TLogListBox& list);
 
   void LogCleared() override;
@@ -20,7 +20,7 @@ public:
   // The run is over: shows the rows still missing.
   void Finish();
 
-private:
+ private:
   TLogListBox& FList;
   QElapsedTimer FClock;  // since the last pump; invalid before the first
   unsigned FTicks = 0;

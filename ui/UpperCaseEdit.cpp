@@ -5,22 +5,20 @@
 
 TUpperCaseEdit::TUpperCaseEdit(const QString& text, QWidget* parent) : QLineEdit(text, parent) {}
 
-void TUpperCaseEdit::keyPressEvent(QKeyEvent* event)
-{
+void TUpperCaseEdit::keyPressEvent(QKeyEvent* event) {
   const QString upper = event->text().toUpper();
   if (upper == event->text()) {
     QLineEdit::keyPressEvent(event);
     return;
   }
   QKeyEvent typed(event->type(), event->key(), event->modifiers(), event->nativeScanCode(),
-                  event->nativeVirtualKey(), event->nativeModifiers(), upper,
-                  event->isAutoRepeat(), event->count());
+                  event->nativeVirtualKey(), event->nativeModifiers(), upper, event->isAutoRepeat(),
+                  event->count());
   QLineEdit::keyPressEvent(&typed);
   event->setAccepted(typed.isAccepted());
 }
 
-void TUpperCaseEdit::inputMethodEvent(QInputMethodEvent* event)
-{
+void TUpperCaseEdit::inputMethodEvent(QInputMethodEvent* event) {
   const QString upper = event->commitString().toUpper();
   if (upper == event->commitString()) {
     QLineEdit::inputMethodEvent(event);

@@ -6,10 +6,10 @@
 // by the program is kept as it is.
 class TUpperCaseEdit : public QLineEdit {
   Q_OBJECT
-public:
+ public:
   TUpperCaseEdit(const QString& text, QWidget* parent);
 
-protected:
+ protected:
   void keyPressEvent(QKeyEvent* event) override;
   // Letters composed through an input method (dead keys, for instance).
   void inputMethodEvent(QInputMethodEvent* event) override;

@@ -23,17 +23,17 @@ class TUpperCaseEdit;
 // loaded when the window opens and saved whenever it closes.
 class TfValtrin : public QWidget {
   Q_OBJECT
-public:
+ public:
   explicit TfValtrin(QWidget* parent = nullptr);
 
   // The settings of a run as the controls show them.
   TRenameOptions Options() const;
 
-protected:
+ protected:
   void closeEvent(QCloseEvent* event) override;  // FormCloseQuery
   void keyPressEvent(QKeyEvent* event) override;
 
-private slots:
+ private slots:
   void ePathChange();
   void Button1Click();
   void cReplSpaceClick();
@@ -45,7 +45,7 @@ private slots:
   void SessionEnding();
   void ApplicationQuitting();
 
-private:
+ private:
   void CreateControls();
   void SetTabOrder();
   void ConnectHandlers();

@@ -10,7 +10,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QPixmap>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -24,8 +23,7 @@ namespace {
 // Resident and peak resident memory of the process, in MiB.
 double StatusMiB(const char* field) {
   QFile status(QStringLiteral("/proc/self/status"));
-  if (!status.open(QIODevice::ReadOnly))
-    return 0;
+  if (!status.open(QIODevice::ReadOnly)) return 0;
   for (const QByteArray& line : status.readAll().split('\n'))
     if (line.startsWith(field))
       return line.mid(qstrlen(field)).trimmed().split(' ').first().toDouble() / 1024;
@@ -56,15 +54,12 @@ void FillLog(TRenameLog& log, int rows) {
   }
 }
 
-double Ms(const QElapsedTimer& timer) {
-  return timer.nsecsElapsed() / 1e6;
-}
+double Ms(const QElapsedTimer& timer) { return timer.nsecsElapsed() / 1e6; }
 
 }  // namespace
 
 int main(int argc, char* argv[]) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   const int rows = argc > 1 ? std::atoi(argv[1]) : 1000000;
 
@@ -131,7 +126,8 @@ int main(int argc, char* argv[]) {
   std::printf("first paint                  %8.1f ms\n", paintMs);
   std::printf("scroll to the end and paint  %8.1f ms\n", endMs);
   std::printf("copy to the clipboard        %8.1f ms\n", copyMs);
-  std::printf("run: %d x SyncRows+paint    %8.1f ms in all, slowest %.1f ms\n", batches, syncMs, slowestSyncMs);
+  std::printf("run: %d x SyncRows+paint    %8.1f ms in all, slowest %.1f ms\n", batches, syncMs,
+              slowestSyncMs);
   std::printf("resident, empty list         %8.1f MiB\n", rssEmpty);
   std::printf("the log alone                %8.1f MiB\n", rssLog - rssEmpty);
   std::printf("the list over it (shown)     %8.1f MiB\n", rssShown - rssLog);

@@ -57,22 +57,38 @@ int main(int argc, char** argv) {
       MeasureLogMemory(std::strtoull(argv[++i], nullptr, 10));
       return 0;
     }
-    if (arg == "--generate" && hasValue) generate = std::strtoull(argv[++i], nullptr, 10);
-    else if (arg == "--masks" && hasValue) options.Masks = DecodeName(argv[++i]);
-    else if (arg == "--bare") bare = true;
-    else if (arg == "--no-subdir") options.SubDir = false;
-    else if (arg == "--no-renamedir") options.RenameDir = false;
-    else if (arg == "--no-table") options.UseTable = false;
-    else if (arg == "--replace-space") options.ReplaceSpace = true;
-    else if (arg == "--non-alphanum") options.NonAlphaNum = true;
-    else if (arg == "--remove-underline") options.RemoveUnderline = true;
-    else if (arg == "--replace-underline") options.ReplaceUnderline = true;
-    else if (arg == "--remove-space") options.RemoveSpace = true;
-    else if (arg == "--upper") options.ToUpperCase = true;
-    else if (arg == "--lower") options.ToLowerCase = true;
-    else if (arg == "--dash") options.ReplaceChar = 1;
-    else if (arg.starts_with("--") || !dir.empty()) return Usage();
-    else dir = arg;
+    if (arg == "--generate" && hasValue)
+      generate = std::strtoull(argv[++i], nullptr, 10);
+    else if (arg == "--masks" && hasValue)
+      options.Masks = DecodeName(argv[++i]);
+    else if (arg == "--bare")
+      bare = true;
+    else if (arg == "--no-subdir")
+      options.SubDir = false;
+    else if (arg == "--no-renamedir")
+      options.RenameDir = false;
+    else if (arg == "--no-table")
+      options.UseTable = false;
+    else if (arg == "--replace-space")
+      options.ReplaceSpace = true;
+    else if (arg == "--non-alphanum")
+      options.NonAlphaNum = true;
+    else if (arg == "--remove-underline")
+      options.RemoveUnderline = true;
+    else if (arg == "--replace-underline")
+      options.ReplaceUnderline = true;
+    else if (arg == "--remove-space")
+      options.RemoveSpace = true;
+    else if (arg == "--upper")
+      options.ToUpperCase = true;
+    else if (arg == "--lower")
+      options.ToLowerCase = true;
+    else if (arg == "--dash")
+      options.ReplaceChar = 1;
+    else if (arg.starts_with("--") || !dir.empty())
+      return Usage();
+    else
+      dir = arg;
   }
   if (dir.empty()) return Usage();
 
@@ -97,7 +113,8 @@ int main(int argc, char** argv) {
     engine.RunRename(options);
     files = engine.FileCount;
     dirs = engine.AdrCount;
-    for (std::size_t i = 0; i < engine.Log().Count(); ++i) failures += engine.Log().Kind(i) == lkFailed;
+    for (std::size_t i = 0; i < engine.Log().Count(); ++i)
+      failures += engine.Log().Kind(i) == lkFailed;
   }
   const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
   const struct rusage after = ResourceUsage();
@@ -109,7 +126,8 @@ int main(int argc, char** argv) {
   std::printf("wall seconds: %.3f\n", took.count());
   // The machine's other work lengthens the wall time; the processor time
   // of the run alone is steadier for comparing walkers.
-  std::printf("cpu seconds: %.3f user, %.3f system\n", Seconds(after.ru_utime) - Seconds(before.ru_utime),
+  std::printf("cpu seconds: %.3f user, %.3f system\n",
+              Seconds(after.ru_utime) - Seconds(before.ru_utime),
               Seconds(after.ru_stime) - Seconds(before.ru_stime));
   std::printf("peak RSS: %ld KiB\n", after.ru_maxrss);
   return 0;

@@ -15,14 +15,16 @@ constexpr std::uint64_t kFilesPerDir = 100;
 constexpr std::uint64_t kDirsPerParent = 6;
 
 const char* const kCzech[] = {
-    "Dovolená", "Žluťoučký", "kůň", "úpěl", "ďábelské", "ódy", "Příliš", "Řeka", "Šumava", "Čáslav",
-    "léto", "výlet", "Hradec Králové", "Ústí", "pěšky", "moře", "hory", "svatba", "narozeniny",
-    "škola", "koncert", "Tři", "kočky", "Jiří", "Zdeňka", "Vánoce", "sníh", "Kůlna"};
-const char* const kPlain[] = {"Brno", "zima", "fotka", "rodina", "Praha", "Olomouc", "chata", "kolo",
-                              "babicka", "tatra", "auto", "pes"};
+    "Dovolená", "Žluťoučký", "kůň",        "úpěl",  "ďábelské",       "ódy",  "Příliš", "Řeka",
+    "Šumava",   "Čáslav",    "léto",       "výlet", "Hradec Králové", "Ústí", "pěšky",  "moře",
+    "hory",     "svatba",    "narozeniny", "škola", "koncert",        "Tři",  "kočky",  "Jiří",
+    "Zdeňka",   "Vánoce",    "sníh",       "Kůlna"};
+const char* const kPlain[] = {"Brno",  "zima", "fotka",   "rodina", "Praha", "Olomouc",
+                              "chata", "kolo", "babicka", "tatra",  "auto",  "pes"};
 const char* const kCamera[] = {"IMG", "DSC", "scan", "track", "document", "report", "P100"};
 const char* const kRussian[] = {"Москва", "Дача", "Лето", "Семья", "Школа", "Ёлка"};
-const char* const kExtensions[] = {".jpg", ".JPG", ".mp3", ".pdf", ".docx", ".txt", ".png", ".flac"};
+const char* const kExtensions[] = {".jpg",  ".JPG", ".mp3", ".pdf",
+                                   ".docx", ".txt", ".png", ".flac"};
 
 template <std::size_t N>
 const char* Pick(const char* const (&words)[N], std::uint64_t& state) {
@@ -37,10 +39,14 @@ std::string Name(std::uint64_t index, std::uint64_t salt, bool withExtension) {
   std::uint64_t state = index * 2654435761u + salt;
   std::string name;
   switch (index % 10) {
-    case 0: case 1: case 2: case 3:  // Czech, with diacritics and spaces
+    case 0:
+    case 1:
+    case 2:
+    case 3:  // Czech, with diacritics and spaces
       name = std::string(Pick(kCzech, state)) + " " + Pick(kCzech, state) + " ";
       break;
-    case 4: case 5:  // plain words with spaces
+    case 4:
+    case 5:  // plain words with spaces
       name = std::string(Pick(kPlain, state)) + " " + Pick(kPlain, state) + " ";
       break;
     case 9:  // Russian

@@ -10,8 +10,8 @@
 namespace {
 
 const std::array<std::u16string, 3> kNames = {
-    u"Žluťoučký kůň úpěl ďábelské ódy (2).jpg",    // Czech
-    u"Пётр Ильич Чайковский - Щелкунчик 01.mp3",  // Russian
+    u"Žluťoučký kůň úpěl ďábelské ódy (2).jpg",     // Czech
+    u"Пётр Ильич Чайковский - Щелкунчик 01.mp3",    // Russian
     u"IMG_20240817_153012 holiday beach 0042.JPG",  // plain
 };
 
@@ -37,7 +37,9 @@ void BM_TransformName(benchmark::State& state) {
     TTransformResult result = transformer.TransformName(name, false, options);
     benchmark::DoNotOptimize(result);
   }
-  state.SetLabel(std::string(state.range(0) == 0 ? "czech" : state.range(0) == 1 ? "russian" : "plain") +
+  state.SetLabel(std::string(state.range(0) == 0   ? "czech"
+                             : state.range(0) == 1 ? "russian"
+                                                   : "plain") +
                  (state.range(1) != 0 ? ", every option" : ", default") + ", " +
                  std::to_string(name.size()) + " chars");
 }

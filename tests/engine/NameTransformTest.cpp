@@ -28,10 +28,9 @@ TEST(NameTransform, Defaults) {
   EXPECT_EQ(options.Masks, u"*.*");
   EXPECT_EQ(options.Table, DefaultTable());
   EXPECT_EQ(options.ReplaceChar, 0);
-  EXPECT_FALSE(options.SubDir || options.RenameDir || options.ReplaceSpace ||
-               options.NonAlphaNum || options.RemoveUnderline || options.ReplaceUnderline ||
-               options.RemoveSpace || options.ToUpperCase || options.ToLowerCase ||
-               options.UseTable);
+  EXPECT_FALSE(options.SubDir || options.RenameDir || options.ReplaceSpace || options.NonAlphaNum ||
+               options.RemoveUnderline || options.ReplaceUnderline || options.RemoveSpace ||
+               options.ToUpperCase || options.ToLowerCase || options.UseTable);
 }
 
 TEST(NameTransform, CharacterOptionsAndTheirPairs) {
@@ -40,8 +39,8 @@ TEST(NameTransform, CharacterOptionsAndTheirPairs) {
       {u"plain.txt", [](TRenameOptions&) {}, u"plain.txt"},
       {u"Žluťoučký kůň.txt", [](TRenameOptions& o) { o.ReplaceSpace = true; },
        u"Zlutoucky_kun.txt"},
-      {u"Žluťoučký kůň.txt",
-       [](TRenameOptions& o) { o.ReplaceSpace = true, o.ReplaceChar = 1; }, u"Zlutoucky-kun.txt"},
+      {u"Žluťoučký kůň.txt", [](TRenameOptions& o) { o.ReplaceSpace = true, o.ReplaceChar = 1; },
+       u"Zlutoucky-kun.txt"},
       // the base loses its punctuation, the extension keeps everything
       {u"a b-c.d.txt", [](TRenameOptions& o) { o.NonAlphaNum = true; }, u"a_b_c_d.txt"},
       {u"report (1).PDF", [](TRenameOptions& o) { o.NonAlphaNum = true; }, u"report__1_.PDF"},
@@ -49,17 +48,14 @@ TEST(NameTransform, CharacterOptionsAndTheirPairs) {
       {u"a.b c!", [](TRenameOptions& o) { o.NonAlphaNum = true; }, u"a.b c!"},
       {u"中文 Ж.txt", [](TRenameOptions& o) { o.NonAlphaNum = true; }, u"____.txt"},
       // the options act on the replacement character, not on "_" as such
-      {u"a-b_c", [](TRenameOptions& o) { o.ReplaceUnderline = true, o.ReplaceChar = 1; },
-       u"a b_c"},
+      {u"a-b_c", [](TRenameOptions& o) { o.ReplaceUnderline = true, o.ReplaceChar = 1; }, u"a b_c"},
       {u"a_b-c", [](TRenameOptions& o) { o.RemoveUnderline = true; }, u"ab-c"},
-      {u"a_b-c", [](TRenameOptions& o) { o.RemoveUnderline = true, o.ReplaceChar = 1; },
-       u"a_bc"},
+      {u"a_b-c", [](TRenameOptions& o) { o.RemoveUnderline = true, o.ReplaceChar = 1; }, u"a_bc"},
       {u"a b c.txt", [](TRenameOptions& o) { o.RemoveSpace = true; }, u"abc.txt"},
       // spaces become the replacement character, which is then removed
       {u"a b_c.txt", [](TRenameOptions& o) { o.ReplaceSpace = o.RemoveUnderline = true; },
        u"abc.txt"},
-      {u"a (b).c", [](TRenameOptions& o) { o.NonAlphaNum = o.RemoveUnderline = true; },
-       u"ab.c"},
+      {u"a (b).c", [](TRenameOptions& o) { o.NonAlphaNum = o.RemoveUnderline = true; }, u"ab.c"},
       {u"a (b).c", [](TRenameOptions& o) { o.NonAlphaNum = o.ReplaceUnderline = true; },
        u"a  b .c"},
       // a disabled partner has no effect
@@ -73,8 +69,7 @@ TEST(NameTransform, CharacterOptionsAndTheirPairs) {
        },
        u"a b_c.txt"},
       // letter case touches ASCII letters only; lower case wins over upper
-      {u"Čaj s mlékem.Txt", [](TRenameOptions& o) { o.ToUpperCase = true; },
-       u"CAJ S MLEKEM.TXT"},
+      {u"Čaj s mlékem.Txt", [](TRenameOptions& o) { o.ToUpperCase = true; }, u"CAJ S MLEKEM.TXT"},
       {u"ČAJ_1.TXT", [](TRenameOptions& o) { o.ToLowerCase = true; }, u"caj_1.txt"},
       {u"Čaj.Txt", [](TRenameOptions& o) { o.ToUpperCase = o.ToLowerCase = true; }, u"caj.txt"},
       {u"Můj Soubor (2).Txt",

@@ -10,7 +10,6 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
-
 #include <memory>
 
 #include "LogImageList.h"
@@ -30,7 +29,8 @@ struct TWindow {
   QLineEdit* Field;
   QCheckBox* Box;
 
-  TWindow() : List(new TLogListBox(Log, &Form)), Field(new QLineEdit(&Form)), Box(new QCheckBox(&Form)) {
+  TWindow()
+      : List(new TLogListBox(Log, &Form)), Field(new QLineEdit(&Form)), Box(new QCheckBox(&Form)) {
     Form.resize(530, 480);
     List->setGeometry(8, 359, 377, 84);
     Field->setGeometry(8, 8, 200, 21);
@@ -48,9 +48,7 @@ struct TWindow {
   QImage Rows() const { return List->viewport()->grab().toImage(); }
 };
 
-QString Utf16(const char16_t* text) {
-  return QString::fromUtf16(text);
-}
+QString Utf16(const char16_t* text) { return QString::fromUtf16(text); }
 
 bool IsYellow(QColor c) { return c.red() > 200 && c.green() > 160 && c.blue() < 120; }
 bool IsWhite(QColor c) { return c.red() > 235 && c.green() > 235 && c.blue() > 235; }
@@ -62,8 +60,7 @@ bool IsBrightYellow(QColor c) { return c.red() > 200 && c.green() > 200 && c.blu
 bool HasInk(const QImage& image, const QRect& area, QColor background) {
   for (int y = area.top(); y <= area.bottom(); ++y)
     for (int x = area.left(); x <= area.right(); ++x)
-      if (image.pixelColor(x, y) != background)
-        return true;
+      if (image.pixelColor(x, y) != background) return true;
   return false;
 }
 
@@ -72,7 +69,7 @@ bool HasInk(const QImage& image, const QRect& area, QColor background) {
 class TLogListBoxTest : public QObject {
   Q_OBJECT
 
-private slots:
+ private slots:
   void copiesAllRowsWithCrLf_data();
   void copiesAllRowsWithCrLf();
   void drawsEachKindWithItsPicture();
@@ -95,10 +92,12 @@ void TLogListBoxTest::copiesAllRowsWithCrLf_data() {
   QTest::newRow("one row") << QStringList{"C:\\Fotky\\a.jpg"} << QString("C:\\Fotky\\a.jpg\r\n");
   // Czech, Cyrillic and a character outside the BMP (a surrogate pair).
   QTest::newRow("non-ASCII paths")
-      << QStringList{Utf16(u"/home/jana/Dovolená Šumava"), Utf16(u"/home/jana/Фото/Žluťoučký kůň.JPG"),
+      << QStringList{Utf16(u"/home/jana/Dovolená Šumava"),
+                     Utf16(u"/home/jana/Фото/Žluťoučký kůň.JPG"),
                      Utf16(u"/home/jana/\U0001F600 smajlík.txt")}
-      << Utf16(u"/home/jana/Dovolená Šumava\r\n/home/jana/Фото/Žluťoučký kůň.JPG\r\n"
-               u"/home/jana/\U0001F600 smajlík.txt\r\n");
+      << Utf16(
+             u"/home/jana/Dovolená Šumava\r\n/home/jana/Фото/Žluťoučký kůň.JPG\r\n"
+             u"/home/jana/\U0001F600 smajlík.txt\r\n");
   QTest::newRow("empty text") << QStringList{"", "b"} << QString("\r\nb\r\n");
 }
 
@@ -118,7 +117,8 @@ void TLogListBoxTest::copiesAllRowsWithCrLf() {
   window.List->findChild<QAction*>(QStringLiteral("Koprovatlogdoschrnky1"))->trigger();
 
   QCOMPARE(QGuiApplication::clipboard()->text(), expected);
-  QCOMPARE(QGuiApplication::clipboard()->mimeData()->data(QStringLiteral("text/plain")), expected.toUtf8());
+  QCOMPARE(QGuiApplication::clipboard()->mimeData()->data(QStringLiteral("text/plain")),
+           expected.toUtf8());
 }
 
 // Each row: its kind's picture at x 2 of the row, the text from x 20 on,
@@ -152,17 +152,22 @@ void TLogListBoxTest::drawsEachKindWithItsPicture() {
   for (const TProbe& probe : probes) {
     const QPoint at = QPoint(2, probe.Row * RowHeight) + probe.InPicture;
     const QColor colour = rows.pixelColor(at);
-    QVERIFY2(probe.Expect(colour),
-             qPrintable(QStringLiteral("row %1: no %2 at %3,%4 but %5")
-                            .arg(probe.Row).arg(probe.What).arg(at.x()).arg(at.y()).arg(colour.name())));
+    QVERIFY2(probe.Expect(colour), qPrintable(QStringLiteral("row %1: no %2 at %3,%4 but %5")
+                                                  .arg(probe.Row)
+                                                  .arg(probe.What)
+                                                  .arg(at.x())
+                                                  .arg(at.y())
+                                                  .arg(colour.name())));
   }
   for (int row = 0; row < 3; ++row) {
     const int top = row * RowHeight;
     QVERIFY2(!HasInk(rows, QRect(0, top, 2, RowHeight), base), "drawn left of the picture");
-    QVERIFY2(!HasInk(rows, QRect(18, top, 2, RowHeight), base), "drawn between the picture and the text");
+    QVERIFY2(!HasInk(rows, QRect(18, top, 2, RowHeight), base),
+             "drawn between the picture and the text");
     QVERIFY2(HasInk(rows, QRect(20, top + 2, 60, RowHeight - 2), base), "no text");
   }
-  QVERIFY2(!HasInk(rows, QRect(0, 3 * RowHeight, rows.width(), RowHeight), base), "drawn below the last row");
+  QVERIFY2(!HasInk(rows, QRect(0, 3 * RowHeight, rows.width(), RowHeight), base),
+           "drawn below the last row");
 }
 
 // On a screen of twice the density each picture is drawn from its own
@@ -208,8 +213,7 @@ void TLogListBoxTest::selectedRowShowsSelectionColours() {
   auto hasYellowText = [&](int row) {
     for (int y = row * RowHeight + 2; y < (row + 1) * RowHeight; ++y)
       for (int x = 20; x < 100; ++x)
-        if (IsBrightYellow(rows.pixelColor(x, y)))
-          return true;
+        if (IsBrightYellow(rows.pixelColor(x, y))) return true;
     return false;
   };
   QVERIFY2(hasYellowText(1), "the selected row's text is not in the selection's text colour");
@@ -222,13 +226,15 @@ void TLogListBoxTest::focusedRowIsFramed() {
   window.Log.Append(u"/b", lkDirRenamed);
   window.List->Reload();
   window.Show();
-  window.List->selectionModel()->setCurrentIndex(window.List->model()->index(0, 0), QItemSelectionModel::NoUpdate);
+  window.List->selectionModel()->setCurrentIndex(window.List->model()->index(0, 0),
+                                                 QItemSelectionModel::NoUpdate);
   const QColor base = window.List->palette().color(QPalette::Base);
   // Along the top and bottom edges of a row, right of its short text.
   const auto framed = [&](int row) {
     const QImage rows = window.Rows();
     const int top = row * RowHeight;
-    return HasInk(rows, QRect(100, top, 200, 1), base) && HasInk(rows, QRect(100, top + RowHeight - 1, 200, 1), base);
+    return HasInk(rows, QRect(100, top, 200, 1), base) &&
+           HasInk(rows, QRect(100, top + RowHeight - 1, 200, 1), base);
   };
 
   window.Field->setFocus();
@@ -248,8 +254,10 @@ void TLogListBoxTest::longPathIsClippedWithoutSidewaysScrolling() {
   QVERIFY(!window.List->horizontalScrollBar()->isVisible());
   const QImage rows = window.Rows();
   const QColor base = window.List->palette().color(QPalette::Base);
-  QVERIFY2(HasInk(rows, QRect(rows.width() - 4, 2, 4, RowHeight - 2), base), "the text stops short of the edge");
-  QVERIFY2(!HasInk(rows, QRect(0, RowHeight, rows.width(), RowHeight), base), "the text runs into the next row");
+  QVERIFY2(HasInk(rows, QRect(rows.width() - 4, 2, 4, RowHeight - 2), base),
+           "the text stops short of the edge");
+  QVERIFY2(!HasInk(rows, QRect(0, RowHeight, rows.width(), RowHeight), base),
+           "the text runs into the next row");
 }
 
 void TLogListBoxTest::reloadAndSyncFollowTheLog() {
@@ -267,7 +275,8 @@ void TLogListBoxTest::reloadAndSyncFollowTheLog() {
   window.List->Reload();
   QCOMPARE(model->rowCount(), 0);
   window.Show();
-  QVERIFY(!HasInk(window.Rows(), QRect(0, 0, 40, RowHeight), window.List->palette().color(QPalette::Base)));
+  QVERIFY(!HasInk(window.Rows(), QRect(0, 0, 40, RowHeight),
+                  window.List->palette().color(QPalette::Base)));
 
   // Rows gained during the run arrive in one batch per call.
   window.Log.Append(u"/run/a", lkFileRenamed);
@@ -316,7 +325,8 @@ void TLogListBoxTest::ctrlCCopiesOnlyWhileTheListHasFocus() {
   QVERIFY(QTest::qWaitForWindowActive(&window.Form));
 
   QGuiApplication::clipboard()->setText(QStringLiteral("what was there"));
-  for (QWidget* elsewhere : {static_cast<QWidget*>(window.Field), static_cast<QWidget*>(window.Box)}) {
+  for (QWidget* elsewhere :
+       {static_cast<QWidget*>(window.Field), static_cast<QWidget*>(window.Box)}) {
     elsewhere->setFocus();
     QTest::keyClick(elsewhere, Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("what was there"));
@@ -344,11 +354,9 @@ void TLogListBoxTest::heightIsTrimmedToWholeRows() {
   QFETCH(bool, whileShown);
 
   TWindow window;
-  if (whileShown)
-    window.Show();
+  if (whileShown) window.Show();
   window.List->setGeometry(8, 359, 377, height);
-  if (!whileShown)
-    window.Show();
+  if (!whileShown) window.Show();
 
   TLogListBox* list = window.List;
   QCOMPARE(list->viewport()->height() % RowHeight, 0);

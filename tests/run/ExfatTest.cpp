@@ -1,7 +1,6 @@
 #include <fcntl.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -28,17 +27,20 @@ std::string Output(const std::string& command) {
   return out;
 }
 
-bool Succeeds(const std::string& command) { return std::system((command + " >/dev/null 2>&1").c_str()) == 0; }
+bool Succeeds(const std::string& command) {
+  return std::system((command + " >/dev/null 2>&1").c_str()) == 0;
+}
 
 }  // namespace
 
 // A fresh exFAT file system mounted through FUSE, the way USB sticks often
 // are: case-insensitive, and without the rename flag that refuses to replace.
 class Exfat : public RunFixture {
-protected:
+ protected:
   void SetUp() override {
     if (::geteuid() != 0) GTEST_SKIP() << "mounting an exFAT image needs root";
-    if (!Succeeds("command -v mkfs.exfat") || !Succeeds("command -v mount.exfat-fuse") || !Succeeds("command -v losetup"))
+    if (!Succeeds("command -v mkfs.exfat") || !Succeeds("command -v mount.exfat-fuse") ||
+        !Succeeds("command -v losetup"))
       GTEST_SKIP() << "exfatprogs, exfat-fuse or losetup is not installed";
     const std::string image = Tree.At("exfat.img");
     const int fd = ::open(image.c_str(), O_CREAT | O_WRONLY, 0600);
@@ -49,7 +51,8 @@ protected:
     FLoop = Output("losetup -f --show " + image);
     if (FLoop.empty()) GTEST_SKIP() << "no loop device can be attached here";
     Tree.MakeDir("mnt");
-    if (!Succeeds("mount.exfat-fuse " + FLoop + " " + Tree.At("mnt"))) GTEST_SKIP() << "FUSE cannot mount here";
+    if (!Succeeds("mount.exfat-fuse " + FLoop + " " + Tree.At("mnt")))
+      GTEST_SKIP() << "FUSE cannot mount here";
     FMounted = true;
   }
 
@@ -58,7 +61,7 @@ protected:
     if (!FLoop.empty()) Succeeds("losetup -d " + FLoop);
   }
 
-private:
+ private:
   std::string FLoop;
   bool FMounted = false;
 };

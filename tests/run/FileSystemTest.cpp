@@ -1,9 +1,8 @@
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
@@ -149,7 +148,10 @@ TEST_F(FileSystem, WalksAndRenamesTreesDeeperThanAnyPath) {
 
 TEST_F(FileSystem, DecomposedNamesLoseTheirMarks) {
   Tree.MakeDir("r");
-  Tree.MakeFile("r/c\xCC\x8C" "e\xCC\x81.txt", "nfd");  // c + caron, e + acute
+  Tree.MakeFile(
+      "r/c\xCC\x8C"
+      "e\xCC\x81.txt",
+      "nfd");  // c + caron, e + acute
   Engine.RunRename(Options("r"));
   EXPECT_EQ(Tree.List("r"), Names{"ce.txt"});
   EXPECT_EQ(Tree.Read("r/ce.txt"), "nfd");

@@ -12,13 +12,15 @@ TEST(NativeName, DecodesUtf8AndMarksEveryBadByte) {
   const Case cases[] = {
       {"plain.txt", u"plain.txt"},
       {"Žluťoučký kůň", u"Žluťoučký kůň"},
-      {"\xF0\x9F\x93\xB7.jpg", u"\U0001F4F7.jpg"},      // outside the BMP: a pair
-      {"caf\xE9.txt", u"caf\uFFFD.txt"},                // Latin-1
-      {"\xC3", u"\uFFFD"},                              // cut short
-      {"\xC0\xAF", u"\uFFFD\uFFFD"},                    // overlong "/"
-      {"\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD"},          // a surrogate
+      {"\xF0\x9F\x93\xB7.jpg", u"\U0001F4F7.jpg"},        // outside the BMP: a pair
+      {"caf\xE9.txt", u"caf\uFFFD.txt"},                  // Latin-1
+      {"\xC3", u"\uFFFD"},                                // cut short
+      {"\xC0\xAF", u"\uFFFD\uFFFD"},                      // overlong "/"
+      {"\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD"},            // a surrogate
       {"\xF4\x90\x80\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD"},  // past U+10FFFF
-      {"a\x80" "b", u"a\uFFFDb"},
+      {"a\x80"
+       "b",
+       u"a\uFFFDb"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(DecodeName(c.Bytes), c.Text) << c.Bytes;
@@ -26,5 +28,7 @@ TEST(NativeName, DecodesUtf8AndMarksEveryBadByte) {
       EXPECT_EQ(EncodeName(c.Text), c.Bytes);
     }
   }
-  EXPECT_EQ(EncodeName(std::u16string{u'a', char16_t(0xD800), u'b'}), "a\xEF\xBF\xBD" "b");  // a lone surrogate
+  EXPECT_EQ(EncodeName(std::u16string{u'a', char16_t(0xD800), u'b'}),
+            "a\xEF\xBF\xBD"
+            "b");  // a lone surrogate
 }

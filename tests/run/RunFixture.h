@@ -10,7 +10,7 @@
 // A run over a temporary tree, with the settings of the benchmark: the
 // default table, masks "*.*", sub-directories walked and renamed.
 class RunFixture : public ::testing::Test {
-protected:
+ protected:
   TRenameOptions Options(const std::string& relative) const {
     TRenameOptions options = TRenameOptions::Defaults();
     options.Path = U16(Tree.At(relative));

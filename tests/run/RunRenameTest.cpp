@@ -11,14 +11,15 @@ using Rows = std::vector<std::pair<std::string, TLogKind>>;
 namespace {
 
 std::size_t IndexOf(const Rows& rows, const std::string& text) {
-  const auto it = std::find_if(rows.begin(), rows.end(), [&](const auto& r) { return r.first == text; });
+  const auto it =
+      std::find_if(rows.begin(), rows.end(), [&](const auto& r) { return r.first == text; });
   return static_cast<std::size_t>(it - rows.begin());
 }
 
 }  // namespace
 
 class RenameRun : public RunFixture {
-protected:
+ protected:
   void MakeHoliday() {
     Tree.MakeDir("Dovolená");
     Tree.MakeFile("Dovolená/Žluťoučký kůň.txt", "kůň");
@@ -35,7 +36,8 @@ TEST_F(RenameRun, RenamesTheTreeInsideOutAndLogsOldPaths) {
   EXPECT_EQ(Engine.FileCount, 2);
   EXPECT_EQ(Engine.AdrCount, 2);
   EXPECT_EQ(Tree.List(), (std::vector<std::string>{"Dovolena"}));
-  EXPECT_EQ(Tree.List("Dovolena"), (std::vector<std::string>{"Moskva", "Zlutoucky kun.txt", "plain.txt"}));
+  EXPECT_EQ(Tree.List("Dovolena"),
+            (std::vector<std::string>{"Moskva", "Zlutoucky kun.txt", "plain.txt"}));
   EXPECT_EQ(Tree.List("Dovolena/Moskva"), (std::vector<std::string>{"Krasnaja ploscad.jpg"}));
   EXPECT_EQ(Tree.Read("Dovolena/Zlutoucky kun.txt"), "kůň");
 
@@ -218,7 +220,7 @@ TEST_F(RenameRun, OffersEveryEntryOnceEvenWhenItsNewNameQualifiesAgain) {
 namespace {
 
 class RecordingObserver : public TRunObserver {
-public:
+ public:
   void LogCleared() override { Events.push_back("cleared"); }
   void LogAppended(std::size_t index) override { Events.push_back("row " + std::to_string(index)); }
   void Tick() override { ++Ticks; }
@@ -234,6 +236,7 @@ TEST_F(RenameRun, ObserverHearsEveryRowAndEveryEntry) {
   RecordingObserver observer;
   Engine.RunRename(Options("Dovolená"), &observer);
 
-  EXPECT_EQ(observer.Events, (std::vector<std::string>{"cleared", "row 0", "row 1", "row 2", "row 3"}));
+  EXPECT_EQ(observer.Events,
+            (std::vector<std::string>{"cleared", "row 0", "row 1", "row 2", "row 3"}));
   EXPECT_EQ(observer.Ticks, 5);  // four entries inside, the chosen directory
 }

@@ -45,7 +45,8 @@ std::vector<std::string> TTempTree::List(const std::string& relative) const {
   std::vector<std::string> names;
   if (DIR* dir = ::opendir(At(relative).c_str())) {
     while (const dirent* e = ::readdir(dir))
-      if (std::string(e->d_name) != "." && std::string(e->d_name) != "..") names.push_back(e->d_name);
+      if (std::string(e->d_name) != "." && std::string(e->d_name) != "..")
+        names.push_back(e->d_name);
     ::closedir(dir);
   }
   std::sort(names.begin(), names.end());
@@ -54,7 +55,8 @@ std::vector<std::string> TTempTree::List(const std::string& relative) const {
 
 std::vector<std::pair<std::string, TLogKind>> LogRows(const TRenameLog& log) {
   std::vector<std::pair<std::string, TLogKind>> rows;
-  for (std::size_t i = 0; i < log.Count(); ++i) rows.emplace_back(EncodeName(log.Text(i)), log.Kind(i));
+  for (std::size_t i = 0; i < log.Count(); ++i)
+    rows.emplace_back(EncodeName(log.Text(i)), log.Kind(i));
   return rows;
 }
 

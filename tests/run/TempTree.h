@@ -11,7 +11,7 @@
 // object goes, however deep the tree has grown. Paths given to the helpers
 // are relative to it, in UTF-8 or any other bytes.
 class TTempTree {
-public:
+ public:
   explicit TTempTree(const std::string& base = "/tmp");
   ~TTempTree();
   TTempTree(const TTempTree&) = delete;
@@ -26,7 +26,7 @@ public:
   // The names in a directory, sorted.
   std::vector<std::string> List(const std::string& relative = "") const;
 
-private:
+ private:
   std::string FPath;
 };
 

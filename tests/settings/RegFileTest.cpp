@@ -1,10 +1,10 @@
-#include "RegFile.h"
-
 #include <gtest/gtest.h>
 
 #include <ostream>
 #include <string>
 #include <vector>
+
+#include "RegFile.h"
 
 namespace {
 
@@ -50,16 +50,20 @@ TEST_P(RegFileValueTest, LineGivesValue) {
 INSTANTIATE_TEST_SUITE_P(
     Spellings, RegFileValueTest,
     ::testing::Values(
-        TValueCase{R"("Path"="C:\\Fotky \"2024\"")", {u"Path", TRegValueType::String, Utf16z(u"C:\\Fotky \"2024\"")}},
+        TValueCase{R"("Path"="C:\\Fotky \"2024\"")",
+                   {u"Path", TRegValueType::String, Utf16z(u"C:\\Fotky \"2024\"")}},
         TValueCase{R"("P"="a\b")", {u"P", TRegValueType::String, Utf16z(u"a\\b")}},
-        TValueCase{"\"Jméno\"=\"Příliš žluťoučký\"", {u"Jméno", TRegValueType::String, Utf16z(u"Příliš žluťoučký")}},
+        TValueCase{"\"Jméno\"=\"Příliš žluťoučký\"",
+                   {u"Jméno", TRegValueType::String, Utf16z(u"Příliš žluťoučký")}},
         TValueCase{R"(@="default")", {u"", TRegValueType::String, Utf16z(u"default")}},
         TValueCase{R"("N" = dword:0000FFfe)", {u"N", TRegValueType::DWord, {0xfe, 0xff, 0, 0}}},
         TValueCase{R"("N"=DWORD:7)", {u"N", TRegValueType::DWord, {7, 0, 0, 0}}},
         TValueCase{R"("B"=hex:)", {u"B", TRegValueType::Binary, {}}},
         TValueCase{R"("B"=hex(3):1,ab,)", {u"B", TRegValueType::Binary, {0x01, 0xab}}},
-        TValueCase{R"("Q"=hex(b):01,00,00,00,00,00,00,00)", {u"Q", TRegValueType::QWord, {1, 0, 0, 0, 0, 0, 0, 0}}},
-        TValueCase{R"("S"=hex(1):61,00,0a,00,62,00,00,00)", {u"S", TRegValueType::String, Utf16z(u"a\nb")}},
+        TValueCase{R"("Q"=hex(b):01,00,00,00,00,00,00,00)",
+                   {u"Q", TRegValueType::QWord, {1, 0, 0, 0, 0, 0, 0, 0}}},
+        TValueCase{R"("S"=hex(1):61,00,0a,00,62,00,00,00)",
+                   {u"S", TRegValueType::String, Utf16z(u"a\nb")}},
         TValueCase{"\"T\"=hex(7):41,00,00,00,\\\n  42,00,\\\n\t00,00,00,00\r",
                    {u"T", TRegValueType::MultiString, {0x41, 0, 0, 0, 0x42, 0, 0, 0, 0, 0}}}));
 
@@ -68,7 +72,8 @@ INSTANTIATE_TEST_SUITE_P(
 class RegFileBadValueTest : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(RegFileBadValueTest, ValueIsPassedOver) {
-  const TRegFile file = ParseRegFile(Key(std::string("\"Before\"=dword:1\n") + GetParam() + "\n\"After\"=\"x\""));
+  const TRegFile file =
+      ParseRegFile(Key(std::string("\"Before\"=dword:1\n") + GetParam() + "\n\"After\"=\"x\""));
   ASSERT_EQ(file.Keys.size(), 1u);
   std::vector<std::u16string> names;
   for (const auto& value : file.Keys[0].Values) names.push_back(value.Name);
@@ -78,10 +83,10 @@ TEST_P(RegFileBadValueTest, ValueIsPassedOver) {
 INSTANTIATE_TEST_SUITE_P(
     Mangled, RegFileBadValueTest,
     ::testing::Values(R"("P"="unterminated)", R"("P"="a"b")", R"("P=x)", R"(P="x")", R"("P")",
-                      R"("P"=dword:123456789)", R"("P"=dword:)", R"("P"=dword:12x)", R"("P"=hex:4g)",
-                      R"("P"=hex:123)", R"("P"=hex:01,,02)", R"("P"=hex(zz):01)", R"("P"=hex(7:01)",
-                      R"("P"=-)", R"("P"=str:"x")", "\"Tab\tName\"=\"x\"", "\"P\"=hex(7):41,00,\\\n  4z,00",
-                      "garbage \xff\xfe\x01 line"));
+                      R"("P"=dword:123456789)", R"("P"=dword:)", R"("P"=dword:12x)",
+                      R"("P"=hex:4g)", R"("P"=hex:123)", R"("P"=hex:01,,02)", R"("P"=hex(zz):01)",
+                      R"("P"=hex(7:01)", R"("P"=-)", R"("P"=str:"x")", "\"Tab\tName\"=\"x\"",
+                      "\"P\"=hex(7):41,00,\\\n  4z,00", "garbage \xff\xfe\x01 line"));
 
 TEST(RegFileTest, TruncatedContinuationDropsOnlyThatValue) {
   const TRegFile file = ParseRegFile(Key("\"A\"=dword:1\n\"T\"=hex(7):41,00,\\"));
@@ -157,7 +162,8 @@ TEST(RegFileTest, FormatsEachTypeAsTheRegistryEditorExportsIt) {
   key.SetValue({u"Short", TRegValueType::DWord, {1}});
   key.SetValue({u"NoNul", TRegValueType::String, {0x61, 0x00}});
   key.SetValue({u"Odd", TRegValueType::String, {0x61, 0x00, 0x00}});
-  key.SetValue({u"Table", TRegValueType::MultiString, {0x16, 0x04, 0x3d, 0x00, 0x00, 0x00, 0x00, 0x00}});
+  key.SetValue(
+      {u"Table", TRegValueType::MultiString, {0x16, 0x04, 0x3d, 0x00, 0x00, 0x00, 0x00, 0x00}});
   key.SetValue({u"Empty", TRegValueType::Binary, {}});
   key.SetValue({u"Big", TRegValueType{0x2000b}, {0xab}});
   file.AddKey(u"HKEY_CURRENT_USER\\Software\\Empty");

@@ -1,9 +1,9 @@
-#include "RegistryHelper.h"
-#include "SettingsDir.h"
-
 #include <algorithm>
 #include <ostream>
 #include <vector>
+
+#include "RegistryHelper.h"
+#include "SettingsDir.h"
 
 namespace {
 
@@ -26,7 +26,8 @@ class RegistryHelperTest : public SettingsDirTest {
     TRegistry registry;
     EXPECT_TRUE(registry.OpenKeyReadOnly(kKey));
     EXPECT_EQ(registry.GetDataType(u"Table"), TRegValueType::MultiString);
-    TBytes data(static_cast<std::size_t>(std::max<std::int64_t>(registry.GetDataSize(u"Table"), 0)));
+    TBytes data(
+        static_cast<std::size_t>(std::max<std::int64_t>(registry.GetDataSize(u"Table"), 0)));
     registry.ReadRawData(u"Table", data);
     return data;
   }
@@ -52,10 +53,10 @@ class RegistryHelperTest : public SettingsDirTest {
 
 TEST_F(RegistryHelperTest, WritesEachLineWithANulAndOneMoreNul) {
   EXPECT_EQ(WrittenBytes({u"A=B", u"", u"Ж=ZH"}),
-            (TBytes{0x41, 0, 0x3d, 0, 0x42, 0, 0, 0,  // "A=B" NUL
-                    0, 0,                             // the empty line: a lone NUL
+            (TBytes{0x41, 0,    0x3d, 0, 0x42, 0, 0,    0,        // "A=B" NUL
+                    0,    0,                                      // the empty line: a lone NUL
                     0x16, 0x04, 0x3d, 0, 0x5a, 0, 0x48, 0, 0, 0,  // "Ж=ZH" NUL
-                    0, 0}));
+                    0,    0}));
   EXPECT_EQ(WrittenBytes({}), (TBytes{0, 0}));
 }
 
@@ -84,14 +85,14 @@ TEST_P(RegistryHelperReadTest, ReadsTheNonEmptyStringsInOrder) {
 
 INSTANTIATE_TEST_SUITE_P(
     Data, RegistryHelperReadTest,
-    ::testing::Values(
-        TReadCase{"OrderKept", {0x62, 0, 0, 0, 0x61, 0, 0, 0, 0, 0}, {u"b", u"a"}},
-        TReadCase{"EmptyStringsSkipped", {0, 0, 0x61, 0, 0, 0, 0, 0, 0, 0, 0x62, 0, 0, 0, 0, 0}, {u"a", u"b"}},
-        TReadCase{"UnitsAfterLastNulDropped", {0x61, 0, 0, 0, 0x62, 0}, {u"a"}},
-        TReadCase{"OddByteDropped", {0x61, 0, 0, 0, 0x62}, {u"a"}},
-        TReadCase{"NoNulAtAll", {0x61, 0, 0x62, 0}, {}},
-        TReadCase{"EmptyTable", {0, 0}, {}},
-        TReadCase{"SingleByte", {0x61}, {}}),
+    ::testing::Values(TReadCase{"OrderKept", {0x62, 0, 0, 0, 0x61, 0, 0, 0, 0, 0}, {u"b", u"a"}},
+                      TReadCase{"EmptyStringsSkipped",
+                                {0, 0, 0x61, 0, 0, 0, 0, 0, 0, 0, 0x62, 0, 0, 0, 0, 0},
+                                {u"a", u"b"}},
+                      TReadCase{"UnitsAfterLastNulDropped", {0x61, 0, 0, 0, 0x62, 0}, {u"a"}},
+                      TReadCase{"OddByteDropped", {0x61, 0, 0, 0, 0x62}, {u"a"}},
+                      TReadCase{"NoNulAtAll", {0x61, 0, 0x62, 0}, {}},
+                      TReadCase{"EmptyTable", {0, 0}, {}}, TReadCase{"SingleByte", {0x61}, {}}),
     [](const auto& info) { return info.param.Name; });
 
 TEST_F(RegistryHelperTest, NoDataOrAnotherTypeLeavesTheLinesAlone) {

@@ -1,13 +1,13 @@
-#include "RegFileStore.h"
-#include "Registry.h"
-#include "SettingsDir.h"
+#include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <csignal>
 #include <filesystem>
 #include <vector>
 
-#include <sys/resource.h>
-#include <sys/stat.h>
+#include "RegFileStore.h"
+#include "Registry.h"
+#include "SettingsDir.h"
 
 namespace {
 
@@ -28,7 +28,9 @@ TEST_F(RegistryTest, ReadOnlyOpenFailsWithoutFileOrKey) {
   EXPECT_FALSE(registry.OpenKeyReadOnly(kKey));
   EXPECT_FALSE(std::filesystem::exists(ConfigDir()));  // reading creates nothing
 
-  WriteStore("Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\Software\\Other]\n\"A\"=\"x\"\n");
+  WriteStore(
+      "Windows Registry Editor Version "
+      "5.00\n\n[HKEY_CURRENT_USER\\Software\\Other]\n\"A\"=\"x\"\n");
   EXPECT_FALSE(registry.OpenKeyReadOnly(kKey));
   EXPECT_FALSE(registry.OpenKey(kKey, false));
   EXPECT_FALSE(registry.ValueExists(u"A"));
@@ -65,10 +67,12 @@ TEST_F(RegistryTest, ValuesReadBackByTypeAndOtherTypesReadAsMissing) {
     EXPECT_TRUE(registry.WriteString(u"S", u"text"));
     EXPECT_TRUE(registry.WriteBool(u"B", true));
     EXPECT_TRUE(registry.WriteInteger(u"I", -5));
-    EXPECT_TRUE(registry.WriteRawData(u"X", TRegValueType::ExpandString, std::vector<std::uint8_t>{0x61, 0, 0, 0}));
-    EXPECT_TRUE(registry.WriteRawData(u"Short", TRegValueType::DWord, std::vector<std::uint8_t>{1}));
+    EXPECT_TRUE(registry.WriteRawData(u"X", TRegValueType::ExpandString,
+                                      std::vector<std::uint8_t>{0x61, 0, 0, 0}));
+    EXPECT_TRUE(
+        registry.WriteRawData(u"Short", TRegValueType::DWord, std::vector<std::uint8_t>{1}));
     EXPECT_FALSE(registry.WriteString(u"Bad\nName", u"x"));  // the file could not carry it
-  }  // the destructor closes and stores
+  }                                                          // the destructor closes and stores
   TRegistry registry;
   ASSERT_TRUE(registry.OpenKeyReadOnly(kKey));
   EXPECT_EQ(registry.ReadString(u"S"), u"text");
@@ -182,14 +186,16 @@ TEST_F(RegistryTest, ASaveTooLargeToReadBackIsRefused) {
   TRegistry registry;
   ASSERT_TRUE(registry.OpenKey(kKey, true));
   // Each byte of hex data takes three characters of text.
-  registry.WriteRawData(u"Big", TRegValueType::Binary, std::vector<std::uint8_t>(kRegFileMaxBytes / 3 + 1));
+  registry.WriteRawData(u"Big", TRegValueType::Binary,
+                        std::vector<std::uint8_t>(kRegFileMaxBytes / 3 + 1));
   EXPECT_FALSE(registry.CloseKey());
   EXPECT_EQ(ReadStore(), old);
 }
 
 TEST_F(RegistryTest, SomethingOtherThanAFileInItsPlaceIsNotRead) {
   std::filesystem::create_directories(StoreDir());
-  ASSERT_EQ(mkfifo(StorePath().c_str(), 0600), 0);  // opening it for reading would wait for a writer
+  ASSERT_EQ(mkfifo(StorePath().c_str(), 0600),
+            0);  // opening it for reading would wait for a writer
   TRegistry registry;
   EXPECT_FALSE(registry.OpenKeyReadOnly(kKey));
   EXPECT_FALSE(registry.OpenKey(kKey, true));
@@ -208,10 +214,11 @@ TEST_F(RegistryTest, LocationFollowsXdgConfigHomeOrHome) {
     const char* Xdg;  // nullptr: unset
     const char* Expected;
   };
-  for (const TCase& c : {TCase{"/cfg", "/cfg/Pelvan/Valtrin.reg"}, TCase{"/cfg/", "/cfg/Pelvan/Valtrin.reg"},
-                         TCase{nullptr, "/home/eva/.config/Pelvan/Valtrin.reg"},
-                         TCase{"", "/home/eva/.config/Pelvan/Valtrin.reg"},
-                         TCase{"relative/cfg", "/home/eva/.config/Pelvan/Valtrin.reg"}}) {
+  for (const TCase& c :
+       {TCase{"/cfg", "/cfg/Pelvan/Valtrin.reg"}, TCase{"/cfg/", "/cfg/Pelvan/Valtrin.reg"},
+        TCase{nullptr, "/home/eva/.config/Pelvan/Valtrin.reg"},
+        TCase{"", "/home/eva/.config/Pelvan/Valtrin.reg"},
+        TCase{"relative/cfg", "/home/eva/.config/Pelvan/Valtrin.reg"}}) {
     if (c.Xdg != nullptr)
       setenv("XDG_CONFIG_HOME", c.Xdg, 1);
     else

@@ -14,7 +14,8 @@
 class SettingsDirTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "valtrin-settings-XXXXXX").string();
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "valtrin-settings-XXXXXX").string();
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     FRoot = pattern;
     setenv("XDG_CONFIG_HOME", ConfigDir().c_str(), 1);
@@ -31,7 +32,8 @@ class SettingsDirTest : public ::testing::Test {
 
   void WriteStore(std::string_view bytes) const {
     std::filesystem::create_directories(StoreDir());
-    std::ofstream(StorePath(), std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(StorePath(), std::ios::binary)
+        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   }
 
   std::string ReadStore() const {
@@ -44,6 +46,7 @@ class SettingsDirTest : public ::testing::Test {
 
 // A file with our key and the given value lines.
 inline std::string StoreText(std::string_view values) {
-  return "Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\Software\\Pelvan\\Valtrin]\n" +
+  return "Windows Registry Editor Version "
+         "5.00\n\n[HKEY_CURRENT_USER\\Software\\Pelvan\\Valtrin]\n" +
          std::string(values) + "\n";
 }

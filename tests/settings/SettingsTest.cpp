@@ -1,18 +1,18 @@
+#include <vector>
+
 #include "Registry.h"
 #include "RenameOptions.h"
 #include "Settings.h"
 #include "SettingsDir.h"
 
-#include <vector>
-
 // Beside the type, so that the test macros find it.
 bool operator==(const TRenameOptions& a, const TRenameOptions& b) {
-  return a.Path == b.Path && a.Masks == b.Masks && a.SubDir == b.SubDir && a.RenameDir == b.RenameDir &&
-         a.ReplaceSpace == b.ReplaceSpace && a.NonAlphaNum == b.NonAlphaNum &&
-         a.RemoveUnderline == b.RemoveUnderline && a.ReplaceUnderline == b.ReplaceUnderline &&
-         a.RemoveSpace == b.RemoveSpace && a.ToUpperCase == b.ToUpperCase &&
-         a.ToLowerCase == b.ToLowerCase && a.ReplaceChar == b.ReplaceChar && a.UseTable == b.UseTable &&
-         a.Table == b.Table;
+  return a.Path == b.Path && a.Masks == b.Masks && a.SubDir == b.SubDir &&
+         a.RenameDir == b.RenameDir && a.ReplaceSpace == b.ReplaceSpace &&
+         a.NonAlphaNum == b.NonAlphaNum && a.RemoveUnderline == b.RemoveUnderline &&
+         a.ReplaceUnderline == b.ReplaceUnderline && a.RemoveSpace == b.RemoveSpace &&
+         a.ToUpperCase == b.ToUpperCase && a.ToLowerCase == b.ToLowerCase &&
+         a.ReplaceChar == b.ReplaceChar && a.UseTable == b.UseTable && a.Table == b.Table;
 }
 
 namespace {
@@ -136,9 +136,9 @@ TEST_F(SettingsTest, MissingValuesTakeTheirDefaultsAndTheTableStays) {
 }
 
 TEST_F(SettingsTest, NamesMatchWhateverTheirLetterCase) {
-  const TRenameOptions loaded = LoadFrom(
-      StoreText("\"PATH\"=\"/data\"\n\"masks\"=\"*.TXT\"\n\"subdir\"=dword:00000001\n"
-                "\"replacechar\"=dword:00000001\n\"TABLE\"=hex(7):61,00,00,00,00,00\n"));
+  const TRenameOptions loaded =
+      LoadFrom(StoreText("\"PATH\"=\"/data\"\n\"masks\"=\"*.TXT\"\n\"subdir\"=dword:00000001\n"
+                         "\"replacechar\"=dword:00000001\n\"TABLE\"=hex(7):61,00,00,00,00,00\n"));
   EXPECT_EQ(loaded.Path, u"/data");
   EXPECT_EQ(loaded.Masks, u"*.TXT");
   EXPECT_TRUE(loaded.SubDir);
@@ -149,16 +149,16 @@ TEST_F(SettingsTest, NamesMatchWhateverTheirLetterCase) {
 // A value of another type, or data that does not parse, counts as missing;
 // the values that parse are used all the same.
 TEST_F(SettingsTest, BadValuesCountAsMissing) {
-  const TRenameOptions loaded = LoadFrom(StoreText(
-      "\"Path\"=dword:00000001\n"
-      "\"Masks\"=\"*.JPG\n"
-      "\"SubDir\"=\"1\"\n"
-      "\"RenameDir\"=dword:00000001\n"
-      "\"ReplaceSpace\"=hex(4):01,00\n"
-      "\"RemoveSpace\"=dword:1x\n"
-      "\"ReplaceChar\"=hex:01,00,00,00\n"
-      "\"UseTable\"=dword:00000002\n"
-      "\"Table\"=\"a=b\"\n"));
+  const TRenameOptions loaded =
+      LoadFrom(StoreText("\"Path\"=dword:00000001\n"
+                         "\"Masks\"=\"*.JPG\n"
+                         "\"SubDir\"=\"1\"\n"
+                         "\"RenameDir\"=dword:00000001\n"
+                         "\"ReplaceSpace\"=hex(4):01,00\n"
+                         "\"RemoveSpace\"=dword:1x\n"
+                         "\"ReplaceChar\"=hex:01,00,00,00\n"
+                         "\"UseTable\"=dword:00000002\n"
+                         "\"Table\"=\"a=b\"\n"));
   TRenameOptions expected;
   expected.RenameDir = true;
   expected.UseTable = true;
@@ -188,7 +188,8 @@ TEST_F(SettingsTest, FileCutShortKeepsWhatCameBefore) {
 TEST_F(SettingsTest, UnreadableFilesLoadNothing) {
   std::string binary;
   for (int i = 0; i < 65536; ++i) binary += static_cast<char>((i * 7919) >> 3);
-  for (const std::string& bytes : {std::string(), binary, std::string("\xFF\xFE", 2), std::string("[", 1)}) {
+  for (const std::string& bytes :
+       {std::string(), binary, std::string("\xFF\xFE", 2), std::string("[", 1)}) {
     WriteStore(bytes);
     TRenameOptions options = Changed();
     EXPECT_FALSE(LoadSettings(options));
@@ -216,7 +217,8 @@ TEST_F(SettingsTest, FileFromTheWindowsRegistryEditorLoads) {
 TEST_F(SettingsTest, HugeTableComesBackWhole) {
   TRenameOptions options = TRenameOptions::Defaults();
   options.Table.clear();
-  for (int i = 0; i < 50000; ++i) options.Table.push_back(u"Ж" + std::u16string(1, static_cast<char16_t>(u'A' + i % 26)));
+  for (int i = 0; i < 50000; ++i)
+    options.Table.push_back(u"Ж" + std::u16string(1, static_cast<char16_t>(u'A' + i % 26)));
   EXPECT_EQ(SaveAndLoad(options).Table, options.Table);
 }
 

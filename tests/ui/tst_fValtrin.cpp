@@ -2,8 +2,6 @@
 // offscreen platform. Settings go to a fresh temporary configuration folder
 // for every test; runs work on real temporary trees.
 
-#include <QtTest>
-
 #include <QApplication>
 #include <QCheckBox>
 #include <QDesktopServices>
@@ -17,6 +15,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QtTest>
 #include <functional>
 #include <memory>
 
@@ -33,14 +32,12 @@ namespace {
 // Calls `answer` with the next modal dialog as soon as it is open. The
 // dialogs of the window block in their own event loop, so the answer has to
 // come from a timer.
-void AnswerModal(std::function<void(QWidget*)> answer)
-{
+void AnswerModal(std::function<void(QWidget*)> answer) {
   auto* timer = new QTimer;
   timer->setInterval(10);
   QObject::connect(timer, &QTimer::timeout, [timer, answer] {
     QWidget* modal = QApplication::activeModalWidget();
-    if (!modal || !modal->isVisible())
-      return;
+    if (!modal || !modal->isVisible()) return;
     timer->stop();
     timer->deleteLater();
     answer(modal);
@@ -48,20 +45,17 @@ void AnswerModal(std::function<void(QWidget*)> answer)
   timer->start();
 }
 
-void MakeFile(const QString& path)
-{
+void MakeFile(const QString& path) {
   QFile file(path);
   QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(path));
 }
 
 // A check box or radio button takes a click on its box or its text only.
-void Click(QAbstractButton* button)
-{
+void Click(QAbstractButton* button) {
   QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, QPoint(6, button->height() / 2));
 }
 
-QStringList Names(const QString& dir)
-{
+QStringList Names(const QString& dir) {
   QStringList names = QDir(dir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name);
   return names;
 }
@@ -71,7 +65,7 @@ QStringList Names(const QString& dir)
 class TestfValtrin : public QObject {
   Q_OBJECT
 
-private slots:
+ private slots:
   void initTestCase();
   void init();
   void cleanup();
@@ -99,22 +93,19 @@ private slots:
   void linksOpenMailAndWeb();
   void standardDialogsSpeakCzech();
 
-public slots:
+ public slots:
   void OpenUrl(const QUrl& url) { FOpenedUrls.append(url); }
 
-private:
+ private:
   std::unique_ptr<TfValtrin> OpenWindow();
   template <class T>
-  T* Control(const char* name) const
-  {
+  T* Control(const char* name) const {
     T* control = FWindow->findChild<T*>(QLatin1String(name));
-    if (!control)
-      qFatal("no control %s", name);
+    if (!control) qFatal("no control %s", name);
     return control;
   }
   // What the settings store holds now; false when it holds nothing.
-  bool Stored(TRenameOptions& options) const
-  {
+  bool Stored(TRenameOptions& options) const {
     options = TRenameOptions::Defaults();
     return ::LoadSettings(options);
   }
@@ -126,36 +117,33 @@ private:
 
 void TestfValtrin::initTestCase() { QVERIFY(SetUpApplication(*qApp)); }
 
-void TestfValtrin::init()
-{
+void TestfValtrin::init() {
   FConfig = std::make_unique<QTemporaryDir>();
   QVERIFY(FConfig->isValid());
   qputenv("XDG_CONFIG_HOME", FConfig->path().toLocal8Bit());
 }
 
-void TestfValtrin::cleanup()
-{
+void TestfValtrin::cleanup() {
   FWindow.reset();
   FConfig.reset();
 }
 
-std::unique_ptr<TfValtrin> TestfValtrin::OpenWindow()
-{
+std::unique_ptr<TfValtrin> TestfValtrin::OpenWindow() {
   auto window = std::make_unique<TfValtrin>();
   window->show();
-  if (!QTest::qWaitForWindowActive(window.get()))
-    qWarning("the window did not become active");
+  if (!QTest::qWaitForWindowActive(window.get())) qWarning("the window did not become active");
   return window;
 }
 
-void TestfValtrin::firstStartShowsTheDefaults()
-{
+void TestfValtrin::firstStartShowsTheDefaults() {
   FWindow = OpenWindow();
   QCOMPARE(FWindow->windowTitle(), QStringLiteral("Valtrin  ") + GetAppVersion());
-  QVERIFY(QRegularExpression(QStringLiteral("^\\d+\\.\\d+\\.\\d+$")).match(GetAppVersion()).hasMatch());
+  QVERIFY(
+      QRegularExpression(QStringLiteral("^\\d+\\.\\d+\\.\\d+$")).match(GetAppVersion()).hasMatch());
   QCOMPARE(FWindow->size(), QSize(527, 483));
   QCOMPARE(FWindow->minimumSize(), FWindow->maximumSize());
-  QVERIFY(!(FWindow->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
+  QVERIFY(
+      !(FWindow->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
   QCOMPARE(QApplication::focusWidget(), Control<QLineEdit>("ePath"));
 
   QCOMPARE(Control<QLineEdit>("ePath")->text(), QString());
@@ -174,8 +162,7 @@ void TestfValtrin::firstStartShowsTheDefaults()
   QVERIFY(!options.ToUpperCase && !options.ToLowerCase);
 }
 
-void TestfValtrin::controlsFollowTheLayout_data()
-{
+void TestfValtrin::controlsFollowTheLayout_data() {
   QTest::addColumn<QString>("parent");
   QTest::addColumn<QString>("kind");
   QTest::addColumn<QRect>("place");  // labels: the size is the text's
@@ -183,7 +170,8 @@ void TestfValtrin::controlsFollowTheLayout_data()
 
   auto row = [](const char* name, const char* parent, const char* kind, QRect place,
                 const QString& text = QString()) {
-    QTest::newRow(name) << QString::fromLatin1(parent) << QString::fromLatin1(kind) << place << text;
+    QTest::newRow(name) << QString::fromLatin1(parent) << QString::fromLatin1(kind) << place
+                        << text;
   };
   row("Panel1", "fValtrin", "QWidget", {0, 0, 527, 41});
   row("Label4", "Panel1", "QLabel", {8, 6, 0, 0},
@@ -198,21 +186,33 @@ void TestfValtrin::controlsFollowTheLayout_data()
   row("eMask", "GroupBox1", "QLineEdit", {96, 64, 241, 21}, QStringLiteral("*.*"));
   row("Label3", "GroupBox1", "QLabel", {96, 88, 0, 0}, QStringLiteral("Např:   *.JPG;*.BMP;*.GIF"));
   row("GroupBox3", "fValtrin", "QGroupBox", {8, 168, 233, 185}, QStringLiteral("Nastavení"));
-  row("cRenDir", "GroupBox3", "QCheckBox", {16, 17, 169, 17}, QStringLiteral("Přejmenovat i adresáře"));
-  row("Label6", "GroupBox3", "QLabel", {16, 40, 0, 0}, QStringLiteral("Znakem pro nahrazení nahradit:"));
+  row("cRenDir", "GroupBox3", "QCheckBox", {16, 17, 169, 17},
+      QStringLiteral("Přejmenovat i adresáře"));
+  row("Label6", "GroupBox3", "QLabel", {16, 40, 0, 0},
+      QStringLiteral("Znakem pro nahrazení nahradit:"));
   row("cReplSpace", "GroupBox3", "QCheckBox", {24, 56, 169, 17}, QStringLiteral("Mezery"));
-  row("cNonAlphaNum", "GroupBox3", "QCheckBox", {24, 72, 169, 17}, QStringLiteral("Nealfanumerické znaky"));
-  row("Label7", "GroupBox3", "QLabel", {16, 95, 0, 0}, QStringLiteral("Co se znakem pro nahrazení:"));
+  row("cNonAlphaNum", "GroupBox3", "QCheckBox", {24, 72, 169, 17},
+      QStringLiteral("Nealfanumerické znaky"));
+  row("Label7", "GroupBox3", "QLabel", {16, 95, 0, 0},
+      QStringLiteral("Co se znakem pro nahrazení:"));
   row("cRemUndr", "GroupBox3", "QCheckBox", {24, 113, 177, 17}, QStringLiteral("Odstranit"));
-  row("cReplUndr", "GroupBox3", "QCheckBox", {24, 129, 177, 17}, QStringLiteral("Nahradit mezerami"));
-  row("cRemSpace", "GroupBox3", "QCheckBox", {16, 160, 177, 17}, QStringLiteral("Odstranit mezery"));
-  row("GroupBox2", "fValtrin", "QGroupBox", {248, 168, 137, 112}, QStringLiteral("Velikost písmen"));
-  row("rNoChangeName", "GroupBox2", "QRadioButton", {13, 16, 113, 17}, QStringLiteral("Beze změny"));
-  row("rUpperName", "GroupBox2", "QRadioButton", {13, 39, 121, 17}, QStringLiteral("Na velká písmena"));
-  row("rLowerName", "GroupBox2", "QRadioButton", {13, 64, 121, 17}, QStringLiteral("Na malá písmena"));
-  row("rgReplChar", "fValtrin", "TRadioGroup", {247, 286, 138, 67}, QStringLiteral("Znak pro nahrazení"));
+  row("cReplUndr", "GroupBox3", "QCheckBox", {24, 129, 177, 17},
+      QStringLiteral("Nahradit mezerami"));
+  row("cRemSpace", "GroupBox3", "QCheckBox", {16, 160, 177, 17},
+      QStringLiteral("Odstranit mezery"));
+  row("GroupBox2", "fValtrin", "QGroupBox", {248, 168, 137, 112},
+      QStringLiteral("Velikost písmen"));
+  row("rNoChangeName", "GroupBox2", "QRadioButton", {13, 16, 113, 17},
+      QStringLiteral("Beze změny"));
+  row("rUpperName", "GroupBox2", "QRadioButton", {13, 39, 121, 17},
+      QStringLiteral("Na velká písmena"));
+  row("rLowerName", "GroupBox2", "QRadioButton", {13, 64, 121, 17},
+      QStringLiteral("Na malá písmena"));
+  row("rgReplChar", "fValtrin", "TRadioGroup", {247, 286, 138, 67},
+      QStringLiteral("Znak pro nahrazení"));
   row("lbMessage", "fValtrin", "TLogListBox", {8, 359, 377, -1});  // height trimmed to whole rows
-  row("GroupBox4", "fValtrin", "QGroupBox", {391, 47, 130, 428}, QStringLiteral("Konverzní tabulka"));
+  row("GroupBox4", "fValtrin", "QGroupBox", {391, 47, 130, 428},
+      QStringLiteral("Konverzní tabulka"));
   row("Label9", "GroupBox4", "QLabel", {8, 22, 0, 0}, QStringLiteral("znak=řetežec"));
   row("mTable", "GroupBox4", "QPlainTextEdit", {3, 41, 124, 352});
   row("cUseTable", "GroupBox4", "QCheckBox", {8, 400, 119, 17}, QStringLiteral("Použít tabulku"));
@@ -223,8 +223,7 @@ void TestfValtrin::controlsFollowTheLayout_data()
   row("bCancel", "fValtrin", "QPushButton", {304, 449, 75, 25}, QStringLiteral("&Storno"));
 }
 
-void TestfValtrin::controlsFollowTheLayout()
-{
+void TestfValtrin::controlsFollowTheLayout() {
   QFETCH(QString, parent);
   QFETCH(QString, kind);
   QFETCH(QRect, place);
@@ -236,10 +235,8 @@ void TestfValtrin::controlsFollowTheLayout()
   QCOMPARE(control->parentWidget()->objectName(), parent);
   QVERIFY2(control->inherits(kind.toLatin1()), control->metaObject()->className());
   QCOMPARE(control->pos(), place.topLeft());
-  if (place.width() > 0)
-    QCOMPARE(control->width(), place.width());
-  if (place.height() > 0)
-    QCOMPARE(control->height(), place.height());
+  if (place.width() > 0) QCOMPARE(control->width(), place.width());
+  if (place.height() > 0) QCOMPARE(control->height(), place.height());
 
   if (auto* label = qobject_cast<QLabel*>(control); label && !text.isEmpty())
     QCOMPARE(label->text(), text);
@@ -255,13 +252,13 @@ void TestfValtrin::controlsFollowTheLayout()
 // check boxes, radio buttons and push buttons hold their text, group box
 // captions fit their frame, and a label neither leaves its parent nor runs
 // into a neighbour.
-void TestfValtrin::captionsFit()
-{
+void TestfValtrin::captionsFit() {
   FWindow = OpenWindow();
   for (QAbstractButton* button : FWindow->findChildren<QAbstractButton*>()) {
     const QString name = button->objectName().isEmpty() ? button->text() : button->objectName();
     if (qobject_cast<QPushButton*>(button)) {
-      const int textWidth = button->fontMetrics().horizontalAdvance(QString(button->text()).remove(QLatin1Char('&')));
+      const int textWidth =
+          button->fontMetrics().horizontalAdvance(QString(button->text()).remove(QLatin1Char('&')));
       QVERIFY2(textWidth + 4 <= button->width(), qPrintable(name));
     } else {
       QVERIFY2(button->sizeHint().width() <= button->width(), qPrintable(name));
@@ -279,20 +276,21 @@ void TestfValtrin::captionsFit()
     for (QObject* sibling : label->parentWidget()->children()) {
       auto* widget = qobject_cast<QWidget*>(sibling);
       if (widget && widget != label)
-        QVERIFY2(!widget->geometry().intersects(place),
-                 qPrintable(label->objectName() + QStringLiteral(" runs into ") + widget->objectName()));
+        QVERIFY2(
+            !widget->geometry().intersects(place),
+            qPrintable(label->objectName() + QStringLiteral(" runs into ") + widget->objectName()));
     }
   }
 }
 
-void TestfValtrin::tabOrderFollowsTheGroups()
-{
+void TestfValtrin::tabOrderFollowsTheGroups() {
   FWindow = OpenWindow();
-  Control<QLineEdit>("ePath")->setText(QStringLiteral("x"));  // OK takes the focus only when enabled
+  Control<QLineEdit>("ePath")->setText(
+      QStringLiteral("x"));  // OK takes the focus only when enabled
   const QStringList expected{
-      "ePath",     "Button1",   "cSubDir",      "eMask",    "bOK",       "bCancel",   "lbMessage",
-      "rNoChangeName", "cRenDir", "cReplSpace", "cNonAlphaNum", "cRemUndr", "cReplUndr", "cRemSpace",
-      "Podtržítko", "mTable",    "cUseTable",    "ePath"};
+      "ePath",     "Button1",       "cSubDir",    "eMask",      "bOK",          "bCancel",
+      "lbMessage", "rNoChangeName", "cRenDir",    "cReplSpace", "cNonAlphaNum", "cRemUndr",
+      "cReplUndr", "cRemSpace",     "Podtržítko", "mTable",     "cUseTable",    "ePath"};
   QStringList visited{QApplication::focusWidget()->objectName()};
   for (int i = 1; i < expected.size(); ++i) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -303,8 +301,7 @@ void TestfValtrin::tabOrderFollowsTheGroups()
   QCOMPARE(visited, expected);
 }
 
-void TestfValtrin::okFollowsThePath()
-{
+void TestfValtrin::okFollowsThePath() {
   FWindow = OpenWindow();
   auto* ePath = Control<QLineEdit>("ePath");
   auto* bOK = Control<QPushButton>("bOK");
@@ -317,8 +314,7 @@ void TestfValtrin::okFollowsThePath()
 
 // Each of the two options takes the other one and its own removal out of
 // play while it is checked; the boxes it disables keep their check.
-void TestfValtrin::replacementOptionsDisableTheirCounterparts()
-{
+void TestfValtrin::replacementOptionsDisableTheirCounterparts() {
   FWindow = OpenWindow();
   auto* cReplSpace = Control<QCheckBox>("cReplSpace");
   auto* cReplUndr = Control<QCheckBox>("cReplUndr");
@@ -344,8 +340,7 @@ void TestfValtrin::replacementOptionsDisableTheirCounterparts()
   QVERIFY(cRemUndr->isEnabled() && cReplSpace->isEnabled());
 }
 
-void TestfValtrin::maskTurnsTypedLettersToUpperCase()
-{
+void TestfValtrin::maskTurnsTypedLettersToUpperCase() {
   FWindow = OpenWindow();
   auto* eMask = Control<QLineEdit>("eMask");
   eMask->clear();
@@ -360,8 +355,7 @@ void TestfValtrin::maskTurnsTypedLettersToUpperCase()
   QCOMPARE(eMask->text(), QStringLiteral("*.jpg"));
 }
 
-void TestfValtrin::enterRunsAndEscapeCloses()
-{
+void TestfValtrin::enterRunsAndEscapeCloses() {
   QTemporaryDir tree;
   MakeFile(tree.filePath(QStringLiteral("č.txt")));
   FWindow = OpenWindow();
@@ -398,8 +392,7 @@ void TestfValtrin::enterRunsAndEscapeCloses()
   QVERIFY(Stored(stored));
 }
 
-void TestfValtrin::everyWayOfClosingSaves_data()
-{
+void TestfValtrin::everyWayOfClosingSaves_data() {
   QTest::addColumn<std::function<void(TfValtrin&)>>("closeIt");
   QTest::newRow("Storno") << std::function<void(TfValtrin&)>([](TfValtrin& window) {
     QTest::mouseClick(window.findChild<QPushButton*>(QStringLiteral("bCancel")), Qt::LeftButton);
@@ -409,19 +402,16 @@ void TestfValtrin::everyWayOfClosingSaves_data()
   });
   // The close button of the title bar and Alt+F4 reach the window as a close
   // request of the platform, the same one that QWindow::close() makes.
-  QTest::newRow("title bar, Alt+F4") << std::function<void(TfValtrin&)>([](TfValtrin& window) {
-    window.windowHandle()->close();
-  });
-  QTest::newRow("session end") << std::function<void(TfValtrin&)>([](TfValtrin& window) {
-    QVERIFY(QMetaObject::invokeMethod(&window, "SessionEnding"));
-  });
+  QTest::newRow("title bar, Alt+F4")
+      << std::function<void(TfValtrin&)>([](TfValtrin& window) { window.windowHandle()->close(); });
+  QTest::newRow("session end") << std::function<void(TfValtrin&)>(
+      [](TfValtrin& window) { QVERIFY(QMetaObject::invokeMethod(&window, "SessionEnding")); });
   QTest::newRow("application quit") << std::function<void(TfValtrin&)>([](TfValtrin& window) {
     QVERIFY(QMetaObject::invokeMethod(&window, "ApplicationQuitting"));
   });
 }
 
-void TestfValtrin::everyWayOfClosingSaves()
-{
+void TestfValtrin::everyWayOfClosingSaves() {
   QFETCH(std::function<void(TfValtrin&)>, closeIt);
   FWindow = OpenWindow();
   Control<QLineEdit>("ePath")->setText(QStringLiteral("/data/fotky"));
@@ -442,8 +432,7 @@ void TestfValtrin::everyWayOfClosingSaves()
 
 // A close saves once: the quit that follows it must not write the settings a
 // second time (by then they may have been changed by another instance).
-void TestfValtrin::quittingAfterACloseDoesNotSaveAgain()
-{
+void TestfValtrin::quittingAfterACloseDoesNotSaveAgain() {
   FWindow = OpenWindow();
   QVERIFY(FWindow->close());
   TRenameOptions stored;
@@ -453,8 +442,7 @@ void TestfValtrin::quittingAfterACloseDoesNotSaveAgain()
   QVERIFY(!Stored(stored));
 }
 
-void TestfValtrin::settingsAreLoadedIntoTheControls_data()
-{
+void TestfValtrin::settingsAreLoadedIntoTheControls_data() {
   QTest::addColumn<int>("storedReplaceChar");
   QTest::addColumn<int>("itemIndex");
   QTest::newRow("underscore") << 0 << 0;
@@ -463,8 +451,7 @@ void TestfValtrin::settingsAreLoadedIntoTheControls_data()
   QTest::newRow("too small: none") << -5 << -1;
 }
 
-void TestfValtrin::settingsAreLoadedIntoTheControls()
-{
+void TestfValtrin::settingsAreLoadedIntoTheControls() {
   QFETCH(int, storedReplaceChar);
   QFETCH(int, itemIndex);
   TRenameOptions stored;
@@ -505,8 +492,7 @@ void TestfValtrin::settingsAreLoadedIntoTheControls()
 
 // A real run on a temporary tree: three files and one directory lose their
 // marks; the box reports them in four lines, with the cursor already back.
-void TestfValtrin::runReportsItsCounts()
-{
+void TestfValtrin::runReportsItsCounts() {
   QTemporaryDir tree;
   QDir root(tree.path());
   QVERIFY(root.mkpath(QStringLiteral("Žluťoučký kůň")));
@@ -549,8 +535,9 @@ void TestfValtrin::runReportsItsCounts()
   QVERIFY(textHeight > 0);
   QCOMPARE(textHeight, fourLinesHeight);
 
-  QCOMPARE(Names(tree.path()), (QStringList{QStringLiteral("Zlutoucky kun"), QStringLiteral("cestina.txt"),
-                                            QStringLiteral("plain.txt")}));
+  QCOMPARE(Names(tree.path()),
+           (QStringList{QStringLiteral("Zlutoucky kun"), QStringLiteral("cestina.txt"),
+                        QStringLiteral("plain.txt")}));
   QCOMPARE(Names(root.filePath(QStringLiteral("Zlutoucky kun"))),
            (QStringList{QStringLiteral("dabelske ody.mp3"), QStringLiteral("upel.mp3")}));
   QCOMPARE(Control<TLogListBox>("lbMessage")->model()->rowCount(), 4);
@@ -559,11 +546,9 @@ void TestfValtrin::runReportsItsCounts()
 
 // While a run goes on, timers and painting get through, but a close request
 // made meanwhile is refused and saves nothing.
-void TestfValtrin::runKeepsTheWindowAliveButOpen()
-{
+void TestfValtrin::runKeepsTheWindowAliveButOpen() {
   QTemporaryDir tree;
-  for (int i = 0; i < 20; ++i)
-    MakeFile(tree.filePath(QStringLiteral("ř%1.txt").arg(i)));
+  for (int i = 0; i < 20; ++i) MakeFile(tree.filePath(QStringLiteral("ř%1.txt").arg(i)));
   FWindow = OpenWindow();
   Control<QLineEdit>("ePath")->setText(tree.path());
 
@@ -583,8 +568,7 @@ void TestfValtrin::runKeepsTheWindowAliveButOpen()
   QVERIFY(!Stored(stored));
 }
 
-void TestfValtrin::folderBrowserSetsThePathAndMovesTheFocus()
-{
+void TestfValtrin::folderBrowserSetsThePathAndMovesTheFocus() {
   QTemporaryDir chosen;
   FWindow = OpenWindow();
   auto* ePath = Control<QLineEdit>("ePath");
@@ -615,8 +599,7 @@ void TestfValtrin::folderBrowserSetsThePathAndMovesTheFocus()
   QCOMPARE(FWindow->focusWidget(), Control<QCheckBox>("cSubDir"));
 }
 
-void TestfValtrin::linksOpenMailAndWeb()
-{
+void TestfValtrin::linksOpenMailAndWeb() {
   QDesktopServices::setUrlHandler(QStringLiteral("mailto"), this, "OpenUrl");
   QDesktopServices::setUrlHandler(QStringLiteral("https"), this, "OpenUrl");
   FOpenedUrls.clear();
@@ -631,14 +614,14 @@ void TestfValtrin::linksOpenMailAndWeb()
   QCOMPARE(FOpenedUrls.size(), 2);
   QCOMPARE(FOpenedUrls[0].scheme(), QStringLiteral("mailto"));
   QVERIFY(FOpenedUrls[0].path().contains(QLatin1Char('@')));
-  QCOMPARE(FOpenedUrls[0].query(QUrl::FullyEncoded), QStringLiteral("Subject=Pripominky%20k%20Valtrin"));
+  QCOMPARE(FOpenedUrls[0].query(QUrl::FullyEncoded),
+           QStringLiteral("Subject=Pripominky%20k%20Valtrin"));
   QCOMPARE(FOpenedUrls[1].toString(), lWeb->text());
   QVERIFY(lAuthor->font().underline() && lWeb->font().underline());
   QCOMPARE(lWeb->cursor().shape(), Qt::PointingHandCursor);
 }
 
-void TestfValtrin::standardDialogsSpeakCzech()
-{
+void TestfValtrin::standardDialogsSpeakCzech() {
   QDialogButtonBox buttons(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
   QCOMPARE(buttons.button(QDialogButtonBox::Cancel)->text(), QStringLiteral("Zrušit"));
 }

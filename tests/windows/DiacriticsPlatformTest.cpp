@@ -21,8 +21,9 @@ constexpr UINT kUsAscii = 20127;
 
 std::string Ascii(const std::wstring& text) {
   std::string out(text.size() * 4 + 1, '\0');
-  const int length = WideCharToMultiByte(kUsAscii, 0, text.data(), static_cast<int>(text.size()),
-                                         out.data(), static_cast<int>(out.size()), nullptr, nullptr);
+  const int length =
+      WideCharToMultiByte(kUsAscii, 0, text.data(), static_cast<int>(text.size()), out.data(),
+                          static_cast<int>(out.size()), nullptr, nullptr);
   out.resize(length > 0 ? length : 0);
   return out;
 }

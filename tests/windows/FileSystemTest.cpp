@@ -1,9 +1,9 @@
 #define WIN32_LEAN_AND_MEAN
 #define NOMINMAX
 #include <windows.h>
-#include <winioctl.h>
 
 #include <gtest/gtest.h>
+#include <winioctl.h>
 
 #include <algorithm>
 #include <cstring>
@@ -37,7 +37,7 @@ Rows SortedRows(const TRenameLog& log) {
 }
 
 class WindowsFileSystem : public ::testing::Test {
-protected:
+ protected:
   // The settings a user would pick to tidy a whole collection: the default
   // table, masks "*.*", sub-directories walked and renamed.
   TRenameOptions Options(const std::wstring& relative) const {
@@ -154,9 +154,9 @@ TEST_F(WindowsFileSystem, OffersTheChosenDirectoryWhicheverDelimiterIsTyped) {
     bool TrailingDelimiter;
     const wchar_t* Kept;
   };
-  for (const Case c : {Case{"backslashes", false, false, L"reka"},
-                       Case{"slashes", true, false, L"reka"},
-                       Case{"delimiter at the end", false, true, L"řeka"}}) {
+  for (const Case c :
+       {Case{"backslashes", false, false, L"reka"}, Case{"slashes", true, false, L"reka"},
+        Case{"delimiter at the end", false, true, L"řeka"}}) {
     SCOPED_TRACE(c.What);
     TTempDir dir;
     dir.MakeDir(L"řeka");
@@ -274,8 +274,9 @@ bool MakeJunction(const std::wstring& link, const std::wstring& target) {
   put(16, substitute.data(), substituteBytes);
   put(16 + printOffset, print.data(), printBytes);
   DWORD returned = 0;
-  const BOOL made = DeviceIoControl(handle, FSCTL_SET_REPARSE_POINT, buffer.data(),
-                                    static_cast<DWORD>(buffer.size()), nullptr, 0, &returned, nullptr);
+  const BOOL made =
+      DeviceIoControl(handle, FSCTL_SET_REPARSE_POINT, buffer.data(),
+                      static_cast<DWORD>(buffer.size()), nullptr, 0, &returned, nullptr);
   CloseHandle(handle);
   if (!made) RemoveDirectoryW(link.c_str());
   return made;
@@ -301,9 +302,9 @@ TEST_F(WindowsFileSystem, RenamesLinksWithoutFollowingThem) {
   std::vector<Link> made;
   // A symbolic link needs Developer Mode or the right to make one; a
   // junction needs neither.
-  if (CreateSymbolicLinkW(Dir.LongAt(L"r\\symbolický").c_str(), Dir.LongAt(L"venku").c_str(),
-                          SYMBOLIC_LINK_FLAG_DIRECTORY |
-                              SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE) &&
+  if (CreateSymbolicLinkW(
+          Dir.LongAt(L"r\\symbolický").c_str(), Dir.LongAt(L"venku").c_str(),
+          SYMBOLIC_LINK_FLAG_DIRECTORY | SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE) &&
       IsReparsePoint(Dir.LongAt(L"r\\symbolický")))
     made.push_back({L"symbolický", L"symbolicky"});
   if (MakeJunction(Dir.LongAt(L"r\\spojení"), Dir.LongAt(L"venku")) &&

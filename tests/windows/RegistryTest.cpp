@@ -47,9 +47,9 @@ std::vector<TStoredValue> ReadKey() {
 
 void WriteKey(const std::vector<TStoredValue>& values) {
   HKEY key;
-  ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, kKey, 0, nullptr, 0, KEY_WRITE, nullptr, &key,
-                            nullptr),
-            ERROR_SUCCESS);
+  ASSERT_EQ(
+      RegCreateKeyExW(HKEY_CURRENT_USER, kKey, 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr),
+      ERROR_SUCCESS);
   for (const TStoredValue& value : values) {
     // Windows counts in a string's closing NUL when the caller left it out
     // but it follows in memory; a guard keeps the data exactly as given.
@@ -84,7 +84,7 @@ Bytes DWordBytes(std::uint32_t value) {
 // Runs each test on an absent key, and puts back whatever the user had in it
 // when the tests run on a Windows machine of their own.
 class WindowsRegistry : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
     FSaved = ReadKey();
     FHadKey = Open();
@@ -102,7 +102,7 @@ protected:
     return true;
   }
 
-private:
+ private:
   std::vector<TStoredValue> FSaved;
   bool FHadKey = false;
 };
@@ -152,8 +152,7 @@ TEST_F(WindowsRegistry, SavesEveryValueWithItsTypeAndLoadsItBack) {
       {L"NonAlphaNum", REG_DWORD, DWordBytes(0)},
       {L"ReplaceChar", REG_DWORD, DWordBytes(0xFFFFFFFF)},
       {L"UseTable", REG_DWORD, DWordBytes(1)},
-      {L"Table", REG_MULTI_SZ,
-       Utf16Le(std::u16string(u"Ж=Zh\0\0==\0ё=jo\0\0", 15))},
+      {L"Table", REG_MULTI_SZ, Utf16Le(std::u16string(u"Ж=Zh\0\0==\0ё=jo\0\0", 15))},
   };
   EXPECT_EQ(stored.size(), std::size(expected));
   for (const Expected& e : expected) {

@@ -1,8 +1,8 @@
 #define WIN32_LEAN_AND_MEAN
 #define NOMINMAX
-#include <windows.h>
-
 #include "TempDir.h"
+
+#include <windows.h>
 
 #include <algorithm>
 #include <stdexcept>
@@ -10,7 +10,9 @@
 namespace {
 
 void Check(bool ok, const char* what) {
-  if (!ok) throw std::runtime_error(std::string(what) + " failed, error " + std::to_string(GetLastError()));
+  if (!ok)
+    throw std::runtime_error(std::string(what) + " failed, error " +
+                             std::to_string(GetLastError()));
 }
 
 }  // namespace
@@ -20,8 +22,8 @@ TTempDir::TTempDir() {
   const DWORD length = GetTempPathW(MAX_PATH + 1, temp);
   Check(length > 0 && length <= MAX_PATH, "GetTempPathW");
   for (unsigned attempt = 0;; ++attempt) {
-    FPath = std::wstring(temp, length) + L"valtrin-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
-            std::to_wstring(GetTickCount64()) + L"-" + std::to_wstring(attempt);
+    FPath = std::wstring(temp, length) + L"valtrin-" + std::to_wstring(GetCurrentProcessId()) +
+            L"-" + std::to_wstring(GetTickCount64()) + L"-" + std::to_wstring(attempt);
     if (CreateDirectoryW(FPath.c_str(), nullptr)) break;
     Check(GetLastError() == ERROR_ALREADY_EXISTS && attempt < 100, "CreateDirectoryW");
   }
@@ -34,7 +36,8 @@ void TTempDir::MakeFile(const std::wstring& relative, const std::string& content
                                   FILE_ATTRIBUTE_NORMAL, nullptr);
   Check(file != INVALID_HANDLE_VALUE, "CreateFileW");
   DWORD written = 0;
-  const BOOL ok = WriteFile(file, content.data(), static_cast<DWORD>(content.size()), &written, nullptr);
+  const BOOL ok =
+      WriteFile(file, content.data(), static_cast<DWORD>(content.size()), &written, nullptr);
   CloseHandle(file);
   Check(ok && written == content.size(), "WriteFile");
 }

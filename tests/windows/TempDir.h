@@ -8,7 +8,7 @@
 // whatever attributes its entries carry. Paths given to the helpers are
 // relative to it and use "\".
 class TTempDir {
-public:
+ public:
   TTempDir();
   ~TTempDir();
   TTempDir(const TTempDir&) = delete;
@@ -26,7 +26,7 @@ public:
   // The names in a directory, sorted by code unit.
   std::vector<std::wstring> List(const std::wstring& relative = L"") const;
 
-private:
+ private:
   std::wstring FPath;
 };
 

@@ -5,9 +5,7 @@
 
 // A resource compiled into a static library is only linked in when
 // something names it.
-static void InitResources() {
-  Q_INIT_RESOURCE(loglist);
-}
+static void InitResources() { Q_INIT_RESOURCE(loglist); }
 
 static QIcon LoadImage(const QString& name) {
   QIcon image;

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QIcon>
-
 #include <array>
 
 #include "LogEntry.h"
@@ -12,13 +11,13 @@ class QPoint;
 // imList: the 16 x 16 pictures of the three kinds of log rows, indexed by
 // TLogKind, each with a double-size version for high-DPI screens.
 class TLogImageList {
-public:
+ public:
   static constexpr int ImageSize = 16;
 
   TLogImageList();
 
   void Draw(QPainter* painter, QPoint topLeft, TLogKind kind) const;
 
-private:
+ private:
   std::array<QIcon, 3> FImages;
 };

@@ -10,17 +10,17 @@
 
 void TLogItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                              const QModelIndex& index) const {
-  const QPalette::ColorGroup group =
-      !(option.state & QStyle::State_Enabled) ? QPalette::Disabled
-      : (option.state & QStyle::State_Active) ? QPalette::Active
-                                               : QPalette::Inactive;
+  const QPalette::ColorGroup group = !(option.state & QStyle::State_Enabled) ? QPalette::Disabled
+                                     : (option.state & QStyle::State_Active) ? QPalette::Active
+                                                                             : QPalette::Inactive;
   const bool selected = option.state & QStyle::State_Selected;
   const QBrush brush = option.palette.brush(group, selected ? QPalette::Highlight : QPalette::Base);
 
   painter->save();
   painter->setClipRect(option.rect);
   painter->setBrush(brush);
-  painter->setPen(option.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text));
+  painter->setPen(
+      option.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text));
   painter->setFont(option.font);
   lbMessageDrawItem(painter, index, option.rect);
   painter->restore();

@@ -8,19 +8,17 @@
 // kind, then its text, clipped at the right edge of the list.
 class TLogItemDelegate : public QAbstractItemDelegate {
   Q_OBJECT
-public:
+ public:
   static constexpr int RowHeight = 16;
 
   using QAbstractItemDelegate::QAbstractItemDelegate;
 
   void paint(QPainter* painter, const QStyleOptionViewItem& option,
              const QModelIndex& index) const override;
-  QSize sizeHint(const QStyleOptionViewItem& option,
-                 const QModelIndex& index) const override;
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
-private:
-  void lbMessageDrawItem(QPainter* painter, const QModelIndex& index,
-                         const QRect& rect) const;
+ private:
+  void lbMessageDrawItem(QPainter* painter, const QModelIndex& index, const QRect& rect) const;
 
   TLogImageList imList;
 };

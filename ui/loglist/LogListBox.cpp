@@ -29,16 +29,13 @@ TLogListBox::TLogListBox(const TRenameLog& log, QWidget* parent)
   Koprovatlogdoschrnky1->setShortcutContext(Qt::WidgetWithChildrenShortcut);
   PopupMenu->addAction(Koprovatlogdoschrnky1);
   addAction(Koprovatlogdoschrnky1);
-  connect(Koprovatlogdoschrnky1, &QAction::triggered, this, &TLogListBox::Koprovatlogdoschrnky1Click);
+  connect(Koprovatlogdoschrnky1, &QAction::triggered, this,
+          &TLogListBox::Koprovatlogdoschrnky1Click);
 }
 
-void TLogListBox::Reload() {
-  FModel->Reload();
-}
+void TLogListBox::Reload() { FModel->Reload(); }
 
-void TLogListBox::SyncRows() {
-  FModel->SyncRows();
-}
+void TLogListBox::SyncRows() { FModel->SyncRows(); }
 
 void TLogListBox::Koprovatlogdoschrnky1Click() {
   QGuiApplication::clipboard()->setText(FModel->ClipboardText());
@@ -62,6 +59,5 @@ bool TLogListBox::event(QEvent* event) {
 // height is the one made a multiple of the row height.
 void TLogListBox::TrimToWholeRows() {
   const int spare = viewport()->height() % TLogItemDelegate::RowHeight;
-  if (spare != 0)
-    resize(width(), height() - spare);
+  if (spare != 0) resize(width(), height() - spare);
 }

@@ -12,7 +12,7 @@ class TRenameLog;
 // Shows only whole rows: its height is trimmed so that they fill it.
 class TLogListBox : public QListView {
   Q_OBJECT
-public:
+ public:
   TLogListBox(const TRenameLog& log, QWidget* parent);
 
   // The log has been cleared (a run has started): show it afresh.
@@ -20,15 +20,15 @@ public:
   // Shows the rows that the log has gained since the last call, in one batch.
   void SyncRows();
 
-public slots:
+ public slots:
   // Puts the texts of all rows on the clipboard, each ended by CR LF.
   void Koprovatlogdoschrnky1Click();
 
-protected:
+ protected:
   bool event(QEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
 
-private:
+ private:
   void TrimToWholeRows();
 
   TLogListModel* FModel;

@@ -8,8 +8,7 @@ TLogListModel::TLogListModel(const TRenameLog& log, QObject* parent)
 // The list asks for the index of every row each time it lays them out; the
 // inherited check goes through two virtual calls per row.
 QModelIndex TLogListModel::index(int row, int column, const QModelIndex& parent) const {
-  if (row < 0 || row >= FRows || column != 0 || parent.isValid())
-    return {};
+  if (row < 0 || row >= FRows || column != 0 || parent.isValid()) return {};
   return createIndex(row, column);
 }
 
@@ -18,8 +17,7 @@ int TLogListModel::rowCount(const QModelIndex& parent) const {
 }
 
 QVariant TLogListModel::data(const QModelIndex& index, int role) const {
-  if (!checkIndex(index, CheckIndexOption::IndexIsValid))
-    return {};
+  if (!checkIndex(index, CheckIndexOption::IndexIsValid)) return {};
   const auto row = static_cast<std::size_t>(index.row());
   switch (role) {
     case Qt::DisplayRole: {
@@ -47,8 +45,7 @@ void TLogListModel::SyncRows() {
     Reload();
     return;
   }
-  if (count == FRows)
-    return;
+  if (count == FRows) return;
   beginInsertRows({}, FRows, count - 1);
   FRows = count;
   endInsertRows();
@@ -57,8 +54,7 @@ void TLogListModel::SyncRows() {
 QString TLogListModel::ClipboardText() const {
   const auto rows = static_cast<std::size_t>(FRows);
   qsizetype length = 0;
-  for (std::size_t i = 0; i < rows; ++i)
-    length += static_cast<qsizetype>(FLog.Text(i).size()) + 2;
+  for (std::size_t i = 0; i < rows; ++i) length += static_cast<qsizetype>(FLog.Text(i).size()) + 2;
   QString text;
   text.reserve(length);
   for (std::size_t i = 0; i < rows; ++i) {

@@ -9,7 +9,7 @@ class TRenameLog;
 // beyond the log itself.
 class TLogListModel : public QAbstractListModel {
   Q_OBJECT
-public:
+ public:
   // The row's TLogKind, as an int.
   static constexpr int KindRole = Qt::UserRole;
 
@@ -24,7 +24,7 @@ public:
   // The texts of all rows, each ended by CR LF, as the clipboard gets them.
   QString ClipboardText() const;
 
-private:
+ private:
   const TRenameLog& FLog;
   int FRows = 0;
 };
