@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdint>
 
+#include "TextHelpers.h"
+
 namespace {
 
 constexpr std::uint8_t kDropped = 0;
@@ -33,9 +35,6 @@ const TMap& Map() {
   return map;
 }
 
-bool IsHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
-bool IsLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
-
 }  // namespace
 
 void RemoveDiacritics(std::u16string_view text, std::u16string& out) {
@@ -53,7 +52,7 @@ void RemoveDiacritics(std::u16string_view text, std::u16string& out) {
     if (byte == kDropped) continue;
     *dst++ = byte;
     // A character outside the Basic Multilingual Plane is one "?", not two.
-    if (IsHighSurrogate(unit) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) ++i;
+    if (IsSurrogatePairAt(text, i)) ++i;
   }
   out.resize(static_cast<std::size_t>(dst - begin));
 }

@@ -3,21 +3,9 @@
 #include <algorithm>
 
 #include "Diacritics.h"
+#include "TextHelpers.h"
 
 namespace {
-
-bool IsAsciiAlphaNum(char16_t unit) {
-  return (unit >= u'A' && unit <= u'Z') || (unit >= u'a' && unit <= u'z') ||
-         (unit >= u'0' && unit <= u'9');
-}
-
-char16_t AsciiUpper(char16_t unit) {
-  return unit >= u'a' && unit <= u'z' ? static_cast<char16_t>(unit - u'a' + u'A') : unit;
-}
-
-char16_t AsciiLower(char16_t unit) {
-  return unit >= u'A' && unit <= u'Z' ? static_cast<char16_t>(unit - u'A' + u'a') : unit;
-}
 
 constexpr std::uint8_t kRemoved = 0x80;
 

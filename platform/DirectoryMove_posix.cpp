@@ -9,6 +9,7 @@
 
 #include "Directory.h"
 #include "NameBuffer_posix.h"
+#include "TextHelpers.h"
 
 namespace {
 
@@ -56,13 +57,8 @@ TAttempt MoveNoReplace(int fd, const char* from, const char* to, bool isDirector
   return TAttempt::Failed;
 }
 
-char FoldAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
 bool DiffersOnlyInCase(TNativeNameView a, TNativeNameView b) {
-  if (a.size() != b.size() || a == b) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (FoldAscii(a[i]) != FoldAscii(b[i])) return false;
-  return true;
+  return a != b && SameButAsciiCase(a, b);
 }
 
 bool HasExactEntry(int fd, TNativeNameView name) {

@@ -4,19 +4,16 @@
 #include <optional>
 #include <unordered_map>
 
-#include "NativeName.h"
+#include "TextHelpers.h"
 #include "Utf16Le.h"
 
 namespace {
 
 constexpr std::string_view kHeader = "Windows Registry Editor Version 5.00";
-constexpr char16_t kReplacement = 0xFFFD;
-
-char16_t FoldCase(char16_t c) { return c >= u'a' && c <= u'z' ? c - u'a' + u'A' : c; }
 
 std::u16string FoldedName(std::u16string_view name) {
   std::u16string folded(name);
-  for (char16_t& c : folded) c = FoldCase(c);
+  for (char16_t& c : folded) c = AsciiUpper(c);
   return folded;
 }
 
@@ -60,17 +57,15 @@ std::u16string DecodeText(std::string_view bytes) {
     const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
     for (std::size_t i = 2; i + 1 < bytes.size(); i += 2) text += Utf16LeUnit(data + i);
     for (std::size_t i = 0; i < text.size(); ++i) {
-      const char16_t c = text[i];
-      if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
-          text[i + 1] <= 0xDFFF)
+      if (IsSurrogatePairAt(text, i))
         ++i;
-      else if (c >= 0xD800 && c <= 0xDFFF)
-        text[i] = kReplacement;
+      else if (IsSurrogate(text[i]))
+        text[i] = kReplacementCharacter;
     }
     return text;
   }
   if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
-  return DecodeName(bytes);
+  return Utf8ToUtf16(bytes);
 }
 
 // The file's physical lines; a value in hex may go on over several of them.
@@ -234,7 +229,7 @@ class TRegFileBuilder {
 
 void AppendQuoted(std::string& out, std::u16string_view text) {
   out += '"';
-  for (char c : EncodeName(text)) {
+  for (char c : Utf16ToUtf8(text)) {
     if (c == '"' || c == '\\') out += '\\';
     out += c;
   }
@@ -320,23 +315,16 @@ void AppendValue(std::string& out, const TRegFileValue& value) {
 
 }  // namespace
 
-bool SameRegName(std::u16string_view a, std::u16string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (FoldCase(a[i]) != FoldCase(b[i])) return false;
-  return true;
-}
+bool SameRegName(std::u16string_view a, std::u16string_view b) { return SameButAsciiCase(a, b); }
 
 bool IsPlainRegText(std::u16string_view text) {
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char16_t c = text[i];
     if (c < 0x20 || c == 0x7F) return false;
-    if (c >= 0xD800 && c <= 0xDBFF) {
-      if (i + 1 >= text.size() || text[i + 1] < 0xDC00 || text[i + 1] > 0xDFFF) return false;
+    if (IsSurrogatePairAt(text, i))
       ++i;
-    } else if (c >= 0xDC00 && c <= 0xDFFF) {
+    else if (IsSurrogate(c))
       return false;
-    }
   }
   return true;
 }
@@ -397,7 +385,7 @@ std::string FormatRegFile(const TRegFile& file) {
   out += "\n\n";
   for (const auto& key : file.Keys) {
     out += '[';
-    out += EncodeName(key.Path);
+    out += Utf16ToUtf8(key.Path);
     out += "]\n";
     for (const auto& value : key.Values) AppendValue(out, value);
     out += '\n';
