@@ -1,23 +1,73 @@
 #include "NewNameCheck.h"
 
+#include <algorithm>
+#include <array>
+#include <iterator>
+
+#ifndef _WIN32
+#include <limits.h>
+
+#include "NativeName.h"
+#endif
+#include "TextHelpers.h"
+
+namespace {
+
+// The name of no entry of its own: the directory itself or its parent.
+bool NamesNoEntry(std::u16string_view name) {
+  return name.empty() || name == u"." || name == u"..";
+}
+
+// U+0000 to U+001F and \ / : * ? " < > | are refused on every system, so
+// that a tree renamed on Linux still copies to a Windows share or an exFAT
+// stick, and so that no name, whatever a table row or the best-fit data made
+// of it, can lead into another directory.
+bool HoldsCharacterWindowsRefuses(std::u16string_view name) {
+  constexpr std::u16string_view kRefused = u"\\/:*?\"<>|";
+  return std::any_of(name.begin(), name.end(), [&](char16_t c) {
+    return c < 0x20 || kRefused.find(c) != std::u16string_view::npos;
+  });
+}
+
+#ifdef _WIN32
+// The "\\?\" form of the move would create the names below, but the rest of
+// Windows cannot reach them: Explorer, the command prompt and most programs
+// strip a trailing dot or space and take CON, NUL, COM1 and the like, with
+// any extension, for devices. Such a file could then neither be opened nor
+// deleted in the usual way.
+bool EndsInDotOrSpace(std::u16string_view name) {
+  return !name.empty() && (name.back() == u'.' || name.back() == u' ');
+}
+
+bool IsDeviceName(std::u16string_view name) {
+  const std::u16string_view stem = name.substr(0, name.find(u'.'));
+  constexpr std::array<std::u16string_view, 4> kDevices = {u"CON", u"PRN", u"AUX", u"NUL"};
+  for (const std::u16string_view device : kDevices)
+    if (SameButAsciiCase(stem, device)) return true;
+  return stem.size() == 4 && stem[3] >= u'1' && stem[3] <= u'9' &&
+         (SameButAsciiCase(stem.substr(0, 3), std::u16string_view(u"COM")) ||
+          SameButAsciiCase(stem.substr(0, 3), std::u16string_view(u"LPT")));
+}
+#else
+// No Linux file system takes a name of more than NAME_MAX bytes.
+bool IsTooLong(std::u16string_view name) { return EncodeName(name).size() > NAME_MAX; }
+#endif
+
+// Every reason to refuse a new name, one test each.
+constexpr bool (*kRefusals[])(std::u16string_view name) = {
+    NamesNoEntry,
+    HoldsCharacterWindowsRefuses,
+#ifdef _WIN32
+    EndsInDotOrSpace,
+    IsDeviceName,
+#else
+    IsTooLong,
+#endif
+};
+
+}  // namespace
+
 bool IsAcceptableNewName(std::u16string_view name) {
-  if (name.empty() || name == u"." || name == u"..") return false;
-  for (const char16_t c : name) {
-    if (c < 0x20) return false;
-    switch (c) {
-      case u'\\':
-      case u'/':
-      case u':':
-      case u'*':
-      case u'?':
-      case u'"':
-      case u'<':
-      case u'>':
-      case u'|':
-        return false;
-      default:
-        break;
-    }
-  }
-  return true;
+  return std::none_of(std::begin(kRefusals), std::end(kRefusals),
+                      [name](auto refuses) { return refuses(name); });
 }

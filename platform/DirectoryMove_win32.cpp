@@ -2,38 +2,11 @@
 #define NOMINMAX
 #include <windows.h>
 
-#include <array>
 #include <string>
 
 #include "Directory.h"
 
 namespace {
-
-wchar_t UpperAscii(wchar_t c) { return c >= L'a' && c <= L'z' ? c - L'a' + L'A' : c; }
-
-bool SameAsciiUpper(std::wstring_view a, std::wstring_view upper) {
-  if (a.size() != upper.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (UpperAscii(a[i]) != upper[i]) return false;
-  return true;
-}
-
-// Names that the "\\?\" form would create but that the rest of Windows cannot
-// reach: Explorer, the command prompt and most programs strip a trailing dot
-// or space and take CON, NUL, COM1 and the like, with any extension, for
-// devices. Such a file could then neither be opened nor deleted in the usual
-// way, so the move refuses to create one.
-bool IsReachableName(std::wstring_view name) {
-  if (name.empty() || name.back() == L'.' || name.back() == L' ') return false;
-  const std::wstring_view stem = name.substr(0, name.find(L'.'));
-  static constexpr std::array<std::wstring_view, 4> kDevices = {L"CON", L"PRN", L"AUX", L"NUL"};
-  for (const std::wstring_view device : kDevices)
-    if (SameAsciiUpper(stem, device)) return false;
-  if (stem.size() == 4 && stem[3] >= L'1' && stem[3] <= L'9' &&
-      (SameAsciiUpper(stem.substr(0, 3), L"COM") || SameAsciiUpper(stem.substr(0, 3), L"LPT")))
-    return false;
-  return true;
-}
 
 bool DiffersOnlyInCase(TNativeNameView a, TNativeNameView b) {
   return a != b && CompareStringOrdinal(a.data(), static_cast<int>(a.size()), b.data(),
@@ -79,7 +52,7 @@ bool RespellByWayOfTemporaryName(const std::wstring& dir, const std::wstring& fr
 // changed by way of a temporary name where it did not take.
 bool TDirectory::Move(TNativeNameView oldName, TNativeNameView newName,
                       bool /*isDirectory*/) const {
-  if (!IsOpen() || oldName.empty() || !IsReachableName(newName)) return false;
+  if (!IsOpen() || oldName.empty() || newName.empty()) return false;
   std::wstring from = FPath, to = FPath;
   from += oldName;
   to += newName;

@@ -6,13 +6,15 @@
 
 #include "NativeName.h"
 
-// A name with the terminating NUL the system calls want, on the stack: no
-// Linux file system takes a name longer than NAME_MAX bytes, so a longer one
-// is refused here as the system would refuse it, and nothing is allocated
-// for the hundreds of thousands of names a run passes along.
+// A name with the terminating NUL the system calls want, on the stack, so
+// that nothing is allocated for the hundreds of thousands of names a run
+// passes along. No Linux file system takes a name longer than NAME_MAX
+// bytes, which bounds the room needed.
 class TNameBuffer {
  public:
-  // False when the name is too long, or holds a NUL, to name any entry.
+  // False when the name does not fit, or holds a NUL, which would cut it
+  // short and so address another entry. New names have been checked before
+  // (NewNameCheck.h); this guards the buffer.
   bool Set(TNativeNameView name) {
     if (name.size() > NAME_MAX || name.find('\0') != TNativeNameView::npos) return false;
     std::memcpy(FText, name.data(), name.size());
