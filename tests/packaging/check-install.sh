@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# What `cmake --install` puts in place for a package: exactly the files the
+# package is meant to hold, each accepted by the tools that desktops,
+# software centres and man read them with. Usage: check-install.sh BUILD_DIR
+set -euo pipefail
+build="$1"
+here="$(cd "$(dirname "$0")" && pwd)"
+root="$(mktemp -d)"
+trap 'rm -rf "$root"' EXIT
+export LC_ALL=C.UTF-8
+
+DESTDIR="$root" cmake --install "$build" --prefix /usr >/dev/null
+diff -u "$here/installed-files.txt" <(cd "$root" && find . -type f | sed 's|^\./||' | sort)
+
+# Warnings too: a desktop refuses some entries that validate with warnings.
+complaints="$(desktop-file-validate "$root"/usr/share/applications/*.desktop)"
+[ -z "$complaints" ] || { echo "$complaints" >&2; exit 1; }
+# The metainfo file, and that the desktop entry and icon it names are there.
+appstreamcli validate-tree --no-net "$root"
+complaints="$(man --warnings -l -Tutf8 -Z "$root"/usr/share/man/man1/valtrin.1.gz 2>&1 >/dev/null)"
+[ -z "$complaints" ] || { echo "$complaints" >&2; exit 1; }
+echo "installed: $(wc -l <"$here/installed-files.txt") files, all valid"
