@@ -61,6 +61,21 @@ class TDirectory {
   bool Move(TNativeNameView oldName, TNativeNameView newName, bool isDirectory) const;
 
  private:
+  // How a step that gives an entry a name, but never takes the name from
+  // another entry, came out: a move, or the reservation of a name.
+  enum class TStepResult { Done, NameTaken, Failed };
+
+  // Renames `from` to `to` unless an entry bears that name already. One per
+  // system (DirectoryMove_*.cpp).
+  TStepResult MoveNoReplace(TNativeNameView from, TNativeNameView to, bool isDirectory) const;
+  // Changes the spelling of the entry now found as `current` to `to` by way
+  // of a temporary name; when the last step fails, the entry goes back to
+  // `from`. The same on every system (DirectoryMove.cpp).
+  bool RespellByWayOfTemporaryName(TNativeNameView current, TNativeNameView to,
+                                   TNativeNameView from, bool isDirectory) const;
+  // Makes the temporary names of this process differ from another's.
+  static unsigned long ProcessId();
+
 #ifdef _WIN32
   std::wstring FPath;  // "\\?\" form, ending in "\"; empty while closed
 #else

@@ -1,4 +1,3 @@
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,6 +7,7 @@
 
 #include "Directory.h"
 #include "NameBuffer_posix.h"
+#include "ReadEntries_posix.h"
 
 TDirectory::~TDirectory() { Close(); }
 
@@ -71,26 +71,15 @@ bool TDirectory::Resume(const TDirectory& child) {
 bool TDirectory::ReadListing(std::vector<TDirEntry>& entries) const {
   entries.clear();
   if (!IsOpen()) return false;
-  // A duplicate shares the read position with FFd, hence the rewind; unlike
-  // opening "." again it needs no search permission on the directory.
-  const int fd = ::dup(FFd);
-  if (fd < 0) return false;
-  DIR* dir = ::fdopendir(fd);
-  if (!dir) {
-    ::close(fd);
-    return false;
-  }
-  ::rewinddir(dir);
-  while (const dirent* e = ::readdir(dir)) {
-    const TNativeNameView name(e->d_name);
-    if (name == "." || name == "..") continue;
-    bool isDirectory = e->d_type == DT_DIR;
-    if (e->d_type == DT_UNKNOWN) {
+  return ReadEntries(FFd, [&](const dirent& e) {
+    const TNativeNameView name(e.d_name);
+    if (name == "." || name == "..") return true;
+    bool isDirectory = e.d_type == DT_DIR;
+    if (e.d_type == DT_UNKNOWN) {
       struct stat st;
-      isDirectory = ::fstatat(FFd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode);
+      isDirectory = ::fstatat(FFd, e.d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode);
     }
     entries.push_back({TNativeName(name), isDirectory});
-  }
-  ::closedir(dir);
-  return true;
+    return true;
+  });
 }

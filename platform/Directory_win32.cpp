@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "Directory.h"
+#include "FindEntry_win32.h"
 
 namespace {
 
@@ -42,15 +43,6 @@ std::wstring LongPath(std::u16string_view path) {
 // file system driver keeps in its own way, and are walked as such.
 bool IsLink(DWORD attributes, DWORD reparseTag) {
   return (attributes & FILE_ATTRIBUTE_REPARSE_POINT) && IsReparseTagNameSurrogate(reparseTag);
-}
-
-// What a directory listing says of one entry of it.
-bool FindEntry(const std::wstring& path, WIN32_FIND_DATAW& data) {
-  const HANDLE find =
-      FindFirstFileExW(path.c_str(), FindExInfoBasic, &data, FindExSearchNameMatch, nullptr, 0);
-  if (find == INVALID_HANDLE_VALUE) return false;
-  FindClose(find);
-  return true;
 }
 
 }  // namespace
