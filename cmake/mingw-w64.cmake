@@ -1,7 +1,7 @@
 # Cross build for 64-bit Windows with Debian's mingw-w64 (the posix-thread
 # compilers, whose libstdc++ has std::thread and std::mutex).
 #
-#   cmake -S . -B build-win -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake
+#   cmake --preset windows     (build-win/, see CMakePresets.json)
 #
 # The programs are linked statically, libgcc, libstdc++ and winpthread
 # included, so that a test .exe runs under Wine, or is copied to a Windows
@@ -22,9 +22,16 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
 
-# Tests and test discovery run the .exe under Wine in a prefix of this
-# build tree, so a build never touches the user's own ~/.wine. The prefix is
-# made by scripts/test-windows.sh (wineboot) before the first test runs.
+# The tests of a program are listed when ctest runs, not after each link,
+# so that building needs no Wine.
+set(CMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE PRE_TEST)
+
+# Tests and their listing run the .exe under Wine in a prefix of this build
+# tree, so that nothing of the user's own ~/.wine is read or changed; the
+# prefix is made by scripts/test-windows.sh (wineboot) before the first test
+# runs. No .NET or HTML engine is wanted. Wine spells Windows names in the
+# locale's character set on the Linux side, so without a UTF-8 locale (CI
+# machines often have none set) "č.txt" could not be created at all.
 find_program(VALTRIN_WINE NAMES wine64 wine PATHS /usr/lib/wine NO_DEFAULT_PATH)
 if(NOT VALTRIN_WINE)
   find_program(VALTRIN_WINE NAMES wine64 wine)
@@ -32,5 +39,5 @@ endif()
 if(VALTRIN_WINE)
   set(CMAKE_CROSSCOMPILING_EMULATOR
       env WINEPREFIX=${CMAKE_BINARY_DIR}/wineprefix WINEDEBUG=-all
-          WINEDLLOVERRIDES=mscoree,mshtml= ${VALTRIN_WINE})
+          WINEDLLOVERRIDES=mscoree,mshtml= LC_ALL=C.UTF-8 ${VALTRIN_WINE})
 endif()

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Configures and builds the tree in build/ (or the folder given as $1, with
-# any further arguments passed to CMake).
+# Configures and builds one of the trees named in CMakePresets.json: "default"
+# (build/, the program, its tests and benchmarks) unless another preset is
+# given ("asan", "windows", "fuzz"). Further arguments go to the configuring
+# cmake, e.g. -DVALTRIN_BUILD_BENCH=OFF.
 set -euo pipefail
-top="$(cd "$(dirname "$0")/.." && pwd)"
-dir="${1:-$top/build}"
+cd "$(dirname "$0")/.."
+preset="${1:-default}"
 shift || true
-cmake -S "$top" -B "$dir" -G Ninja "$@" >/dev/null
-cmake --build "$dir"
+cmake --preset "$preset" "$@"
+cmake --build --preset "$preset"

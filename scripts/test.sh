@@ -1,19 +1,30 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test: the normal build,
-# then the core again under AddressSanitizer and UndefinedBehaviorSanitizer.
+# The test command. Installs the Debian packages that are missing, checks the
+# format of the C++ sources, then builds and tests three trees, each from its
+# preset in CMakePresets.json:
+#   build/       the program, its tests and benchmarks;
+#   build-asan/  the core (no window) under AddressSanitizer and
+#                UndefinedBehaviorSanitizer;
+#   build-win/   the core for Windows, cross-built with mingw-w64 and tested
+#                under Wine (scripts/test-windows.sh).
+# Stops at the first step that fails.
 set -euo pipefail
-top="$(cd "$(dirname "$0")/.." && pwd)"
+cd "$(dirname "$0")/.."
 jobs="$(nproc)"
-bash "$top/scripts/deps.sh"
+bash scripts/deps.sh
+# test-windows.sh need not look again.
+export VALTRIN_DEPS_CHECKED=1
+
+echo "== format of the C++ sources"
+bash scripts/check-format.sh
 
 echo "== build and test (build/)"
-bash "$top/scripts/build.sh" "$top/build"
-QT_QPA_PLATFORM=offscreen ctest --test-dir "$top/build" --output-on-failure -j "$jobs"
+bash scripts/build.sh default
+ctest --preset default -j "$jobs"
 
 echo "== core under AddressSanitizer and UndefinedBehaviorSanitizer (build-asan/)"
-bash "$top/scripts/build.sh" "$top/build-asan" -DVALTRIN_SANITIZE=ON -DVALTRIN_BUILD_UI=OFF -DVALTRIN_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
-ctest --test-dir "$top/build-asan" --output-on-failure -j "$jobs"
+bash scripts/build.sh asan
+ctest --preset asan -j "$jobs"
 
-# ---------------------------------------------------------------------------
 echo "== core for Windows (mingw-w64), tested under Wine (build-win/)"
-bash "$top/scripts/test-windows.sh" "$top/build-win"
+bash scripts/test-windows.sh

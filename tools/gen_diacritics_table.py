@@ -7,7 +7,9 @@ Unicode version) with, from the top of the repository:
     python3 tools/gen_diacritics_table.py > engine/DiacriticsTable.inc
 
 and commit the result; the build itself needs no Unicode library.
-`--check FILE` exits non-zero when FILE differs from what would be generated.
+`--check FILE` exits non-zero when the table in FILE differs from the one that
+would be generated; the comments above it, which name the Unicode version of
+the Python that wrote it, are not compared.
 
 Every code unit at or above U+0080 is decided by the first rule that applies:
   1. a combining mark (general category Mn) is dropped: it is the diacritical
@@ -97,11 +99,15 @@ def generate():
     return "\n".join(lines) + "\n"
 
 
+def table_rows(text):
+    return [line for line in text.splitlines() if not line.startswith("//")]
+
+
 def main(argv):
     text = generate()
     if len(argv) == 3 and argv[1] == "--check":
         with open(argv[2], encoding="utf-8") as f:
-            if f.read() != text:
+            if table_rows(f.read()) != table_rows(text):
                 sys.stderr.write("%s is out of date; regenerate it\n" % argv[2])
                 return 1
         return 0
