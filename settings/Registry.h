@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // The roots a key path is resolved against. The program keeps its settings
 // for the current user only.
@@ -75,6 +76,12 @@ class TRegistry {
                     std::span<const std::uint8_t> data);
 
  private:
+  // The value's type and data as stored; false when it does not exist. The
+  // typed reads and writes above are made of this and WriteRawData, once for
+  // every system (Registry.cpp); these two and the keys are the system's own.
+  bool ReadValue(std::u16string_view name, TRegValueType& type,
+                 std::vector<std::uint8_t>& data) const;
+
   struct TImpl;
   std::unique_ptr<TImpl> FImpl;
 };

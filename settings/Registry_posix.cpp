@@ -2,12 +2,9 @@
 // editor's export format (RegFile.h), read when a key is opened and replaced
 // in one step when a key opened for writing is closed.
 
-#include <algorithm>
-
 #include "RegFile.h"
 #include "RegFileStore.h"
 #include "Registry.h"
-#include "Utf16Le.h"
 
 namespace {
 
@@ -135,8 +132,6 @@ bool TRegistry::CloseKey() {
   return stored;
 }
 
-bool TRegistry::ValueExists(std::u16string_view name) const { return FImpl->Find(name) != nullptr; }
-
 std::optional<TRegValueType> TRegistry::GetDataType(std::u16string_view name) const {
   const TRegFileValue* value = FImpl->Find(name);
   if (value == nullptr) return std::nullopt;
@@ -148,60 +143,13 @@ std::int64_t TRegistry::GetDataSize(std::u16string_view name) const {
   return value == nullptr ? -1 : static_cast<std::int64_t>(value->Data.size());
 }
 
-std::size_t TRegistry::ReadRawData(std::u16string_view name, std::span<std::uint8_t> buffer) const {
+bool TRegistry::ReadValue(std::u16string_view name, TRegValueType& type,
+                          std::vector<std::uint8_t>& data) const {
   const TRegFileValue* value = FImpl->Find(name);
-  if (value == nullptr) return 0;
-  const std::size_t count = std::min(buffer.size(), value->Data.size());
-  std::copy_n(value->Data.begin(), count, buffer.begin());
-  return count;
-}
-
-std::optional<std::u16string> TRegistry::ReadString(std::u16string_view name) const {
-  const TRegFileValue* value = FImpl->Find(name);
-  if (value == nullptr ||
-      (value->Type != TRegValueType::String && value->Type != TRegValueType::ExpandString))
-    return std::nullopt;
-  std::u16string text;
-  for (std::size_t i = 0; i + 1 < value->Data.size(); i += 2) {
-    const char16_t unit = Utf16LeUnit(&value->Data[i]);
-    if (unit == u'\0') break;
-    text += unit;
-  }
-  return text;
-}
-
-std::optional<std::int32_t> TRegistry::ReadInteger(std::u16string_view name) const {
-  const TRegFileValue* value = FImpl->Find(name);
-  if (value == nullptr || value->Type != TRegValueType::DWord || value->Data.size() != 4)
-    return std::nullopt;
-  std::uint32_t n = 0;
-  for (int i = 3; i >= 0; --i) n = n << 8 | value->Data[static_cast<std::size_t>(i)];
-  return static_cast<std::int32_t>(n);
-}
-
-std::optional<bool> TRegistry::ReadBool(std::u16string_view name) const {
-  const auto n = ReadInteger(name);
-  if (!n) return std::nullopt;
-  return *n != 0;
-}
-
-bool TRegistry::WriteString(std::u16string_view name, std::u16string_view value) {
-  std::vector<std::uint8_t> data;
-  AppendUtf16Le(data, value);
-  data.insert(data.end(), {0, 0});
-  return FImpl->Write(name, TRegValueType::String, data);
-}
-
-bool TRegistry::WriteBool(std::u16string_view name, bool value) {
-  return WriteInteger(name, value ? 1 : 0);
-}
-
-bool TRegistry::WriteInteger(std::u16string_view name, std::int32_t value) {
-  const auto n = static_cast<std::uint32_t>(value);
-  const std::uint8_t data[4] = {static_cast<std::uint8_t>(n), static_cast<std::uint8_t>(n >> 8),
-                                static_cast<std::uint8_t>(n >> 16),
-                                static_cast<std::uint8_t>(n >> 24)};
-  return FImpl->Write(name, TRegValueType::DWord, data);
+  if (value == nullptr) return false;
+  type = value->Type;
+  data = value->Data;
+  return true;
 }
 
 bool TRegistry::WriteRawData(std::u16string_view name, TRegValueType type,

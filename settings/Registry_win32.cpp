@@ -2,8 +2,6 @@
 #define NOMINMAX
 #include <windows.h>
 
-#include <algorithm>
-#include <cstring>
 #include <vector>
 
 #include "Registry.h"
@@ -30,38 +28,10 @@ struct TRegistry::TImpl {
   HKEY Key = nullptr;
   bool Writable = false;
 
-  // The value's type and raw bytes; false when it does not exist. The value
-  // may grow between asking for its size and reading it, hence the loop.
-  bool Query(std::u16string_view name, DWORD& type, std::vector<std::uint8_t>& data) const {
-    if (!Key) return false;
-    const std::wstring valueName = Wide(name);
-    DWORD size = 0;
-    LSTATUS status = RegQueryValueExW(Key, valueName.c_str(), nullptr, &type, nullptr, &size);
-    while (status == ERROR_SUCCESS || status == ERROR_MORE_DATA) {
-      data.resize(size);
-      status = RegQueryValueExW(Key, valueName.c_str(), nullptr, &type, data.data(), &size);
-      if (status == ERROR_SUCCESS) {
-        data.resize(size);
-        return true;
-      }
-    }
-    return false;
-  }
-
   bool Set(std::u16string_view name, DWORD type, const void* data, std::size_t size) {
     if (!Key || !Writable || size > MAXDWORD) return false;
     return RegSetValueExW(Key, Wide(name).c_str(), 0, type, static_cast<const BYTE*>(data),
                           static_cast<DWORD>(size)) == ERROR_SUCCESS;
-  }
-
-  std::optional<DWORD> ReadDWord(std::u16string_view name) const {
-    DWORD type = REG_NONE;
-    std::vector<std::uint8_t> data;
-    if (!Query(name, type, data) || type != REG_DWORD || data.size() != sizeof(DWORD))
-      return std::nullopt;
-    DWORD value;
-    std::memcpy(&value, data.data(), sizeof value);
-    return value;
   }
 };
 
@@ -113,10 +83,6 @@ bool TRegistry::CloseKey() {
   return stored;
 }
 
-bool TRegistry::ValueExists(std::u16string_view name) const {
-  return GetDataType(name).has_value();
-}
-
 std::optional<TRegValueType> TRegistry::GetDataType(std::u16string_view name) const {
   if (!FImpl->Key) return std::nullopt;
   DWORD type = REG_NONE;
@@ -135,52 +101,25 @@ std::int64_t TRegistry::GetDataSize(std::u16string_view name) const {
   return size;
 }
 
-std::size_t TRegistry::ReadRawData(std::u16string_view name, std::span<std::uint8_t> buffer) const {
-  DWORD type = REG_NONE;
-  std::vector<std::uint8_t> data;
-  if (!FImpl->Query(name, type, data)) return 0;
-  const std::size_t copied = std::min(data.size(), buffer.size());
-  std::copy_n(data.begin(), copied, buffer.begin());
-  return copied;
-}
-
-std::optional<std::u16string> TRegistry::ReadString(std::u16string_view name) const {
-  DWORD type = REG_NONE;
-  std::vector<std::uint8_t> data;
-  if (!FImpl->Query(name, type, data) || (type != REG_SZ && type != REG_EXPAND_SZ))
-    return std::nullopt;
-  // Stored strings need not end in a NUL, nor have an even byte count.
-  std::u16string text(data.size() / 2, u'\0');
-  std::memcpy(text.data(), data.data(), text.size() * 2);
-  text.resize(std::min(text.size(), text.find(u'\0')));
-  return text;
-}
-
-std::optional<bool> TRegistry::ReadBool(std::u16string_view name) const {
-  const std::optional<DWORD> value = FImpl->ReadDWord(name);
-  if (!value) return std::nullopt;
-  return *value != 0;
-}
-
-std::optional<std::int32_t> TRegistry::ReadInteger(std::u16string_view name) const {
-  const std::optional<DWORD> value = FImpl->ReadDWord(name);
-  if (!value) return std::nullopt;
-  return static_cast<std::int32_t>(*value);
-}
-
-bool TRegistry::WriteString(std::u16string_view name, std::u16string_view value) {
-  const std::wstring text = Wide(value);
-  return FImpl->Set(name, REG_SZ, text.c_str(), (text.size() + 1) * sizeof(wchar_t));
-}
-
-bool TRegistry::WriteBool(std::u16string_view name, bool value) {
-  const DWORD data = value ? 1 : 0;
-  return FImpl->Set(name, REG_DWORD, &data, sizeof data);
-}
-
-bool TRegistry::WriteInteger(std::u16string_view name, std::int32_t value) {
-  const DWORD data = static_cast<DWORD>(value);
-  return FImpl->Set(name, REG_DWORD, &data, sizeof data);
+// The value may grow between asking for its size and reading it, hence the
+// loop.
+bool TRegistry::ReadValue(std::u16string_view name, TRegValueType& type,
+                          std::vector<std::uint8_t>& data) const {
+  if (!FImpl->Key) return false;
+  const std::wstring valueName = Wide(name);
+  DWORD stored = REG_NONE, size = 0;
+  LSTATUS status =
+      RegQueryValueExW(FImpl->Key, valueName.c_str(), nullptr, &stored, nullptr, &size);
+  while (status == ERROR_SUCCESS || status == ERROR_MORE_DATA) {
+    data.resize(size);
+    status = RegQueryValueExW(FImpl->Key, valueName.c_str(), nullptr, &stored, data.data(), &size);
+    if (status == ERROR_SUCCESS) {
+      data.resize(size);
+      type = static_cast<TRegValueType>(stored);
+      return true;
+    }
+  }
+  return false;
 }
 
 bool TRegistry::WriteRawData(std::u16string_view name, TRegValueType type,
