@@ -1,0 +1,27 @@
+#include "FakeView.h"
+
+#include <utility>
+
+void TFakeView::Type(TControl control, std::u16string_view text) {
+  SetText(control, text);
+  if (control == TControl::ePath) Window.ePathChange();
+}
+
+void TFakeView::Click(TControl control) {
+  TControlState& box = FControls.at(control);
+  if (!box.Enabled) return;
+  box.Checked = !box.Checked;
+  if (control == TControl::cReplSpace) Window.cReplSpaceClick();
+  if (control == TControl::cReplUndr) Window.cReplUndrClick();
+}
+
+void TFakeView::ChooseCase(TControl radio) {
+  for (TControl item : {TControl::rNoChangeName, TControl::rUpperName, TControl::rLowerName})
+    SetChecked(item, item == radio);
+}
+
+void TFakeView::PumpMessages() {
+  ++Pumps;
+  BusyWhilePumping = BusyWhilePumping || Busy;
+  if (DuringRun) std::exchange(DuringRun, nullptr)();
+}

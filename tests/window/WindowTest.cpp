@@ -1,0 +1,366 @@
+// The window's behaviour driven through a view with no toolkit behind it,
+// as a user would drive it. Settings go to the real store (a fresh file on
+// Linux, the real key of the registry on Windows); runs work on real
+// temporary trees.
+
+#ifdef _WIN32
+#define WIN32_LEAN_AND_MEAN
+#define NOMINMAX
+#include <windows.h>
+#else
+#include <cstdlib>
+#endif
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "AppVersion.h"
+#include "ConversionTable.h"
+#include "FakeView.h"
+#include "MemoLines.h"
+#include "Settings.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path NewTempDir(const char* prefix) {
+  std::random_device random;
+  for (;;) {
+    fs::path dir = fs::temp_directory_path() / (prefix + std::to_string(random()));
+    if (fs::create_directory(dir)) return dir;
+  }
+}
+
+void MakeFile(const fs::path& path) { std::ofstream(path).put('x'); }
+
+std::vector<std::u16string> Names(const fs::path& dir) {
+  std::vector<std::u16string> names;
+  for (const fs::directory_entry& entry : fs::directory_iterator(dir))
+    names.push_back(entry.path().filename().u16string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// What the settings store holds now; false when it holds nothing.
+bool Stored(TRenameOptions& options) {
+  options = TRenameOptions::Defaults();
+  return LoadSettings(options);
+}
+
+using enum TControl;
+
+// Every test has a settings store of its own, empty at first, and a
+// temporary directory to run on.
+class WindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+#ifdef _WIN32
+    RegDeleteTreeW(HKEY_CURRENT_USER, LR"(Software\Pelvan\Valtrin)");
+#else
+    FConfig = NewTempDir("valtrin-window-config-");
+    setenv("XDG_CONFIG_HOME", FConfig.c_str(), 1);
+#endif
+    FTree = NewTempDir("valtrin-window-");
+  }
+
+  void TearDown() override {
+#ifdef _WIN32
+    RegDeleteTreeW(HKEY_CURRENT_USER, LR"(Software\Pelvan\Valtrin)");
+#else
+    unsetenv("XDG_CONFIG_HOME");
+    fs::remove_all(FConfig);
+#endif
+    fs::remove_all(FTree);
+  }
+
+  // The window as the program opens it.
+  TFakeView& Open() {
+    FView.Window.FormCreate();
+    return FView;
+  }
+
+  std::u16string TreePath() const { return FTree.u16string(); }
+
+  // Runs and answers the summary box.
+  void Run() {
+    FView.Window.bOKClick();
+    ASSERT_TRUE(FView.Errors.empty()) << FView.Errors.front();
+    ASSERT_EQ(FView.Messages.size(), 1u);
+  }
+
+  fs::path FConfig;
+  fs::path FTree;
+  TFakeView FView;
+};
+
+TEST_F(WindowTest, FirstStartShowsTheDefaults) {
+  const TFakeView& view = Open();
+  EXPECT_EQ(view.CaptionText, u"Valtrin  " + GetAppVersion());
+#ifndef _WIN32
+  const std::u16string version = GetAppVersion();
+  EXPECT_TRUE(std::regex_match(std::string(version.begin(), version.end()),
+                               std::regex(R"(\d+\.\d+\.\d+)")));
+#endif
+  EXPECT_EQ(view[ePath].Text, u"");
+  EXPECT_EQ(view[eMask].Text, u"*.*");
+  EXPECT_FALSE(view[bOK].Enabled);
+  EXPECT_TRUE(view[rNoChangeName].Checked);
+  EXPECT_EQ(view[rgReplChar].ItemIndex, 0);
+  for (TControl box :
+       {cSubDir, cRenDir, cReplSpace, cNonAlphaNum, cRemUndr, cReplUndr, cRemSpace, cUseTable}) {
+    EXPECT_FALSE(view[box].Checked) << static_cast<int>(box);
+    EXPECT_TRUE(view[box].Enabled) << static_cast<int>(box);
+  }
+  const TRenameOptions options = view.Window.Options();
+  EXPECT_EQ(options.Table, DefaultTable());
+  EXPECT_EQ(options.Table.size(), 66u);
+  EXPECT_FALSE(options.ToUpperCase || options.ToLowerCase);
+  TRenameOptions stored;
+  EXPECT_FALSE(Stored(stored));
+}
+
+TEST_F(WindowTest, OkFollowsThePath) {
+  TFakeView& view = Open();
+  view.Type(ePath, u"a");
+  EXPECT_TRUE(view[bOK].Enabled);
+  view.Type(ePath, u"");
+  EXPECT_FALSE(view[bOK].Enabled);
+}
+
+// Each of the two options takes the other one and its own removal out of
+// play while it is checked; the boxes it disables keep their check.
+TEST_F(WindowTest, ReplacementOptionsDisableTheirCounterparts) {
+  TFakeView& view = Open();
+  view.Click(cRemSpace);
+  view.Click(cReplSpace);
+  EXPECT_FALSE(view[cRemSpace].Enabled || view[cReplUndr].Enabled);
+  EXPECT_TRUE(view[cRemSpace].Checked);
+  EXPECT_TRUE(view[cRemUndr].Enabled);
+  view.Click(cReplUndr);  // disabled: no effect
+  EXPECT_FALSE(view[cReplUndr].Checked);
+
+  view.Click(cReplSpace);
+  EXPECT_TRUE(view[cRemSpace].Enabled && view[cReplUndr].Enabled);
+
+  view.Click(cReplUndr);
+  EXPECT_FALSE(view[cRemUndr].Enabled || view[cReplSpace].Enabled);
+  EXPECT_TRUE(view[cRemSpace].Enabled);
+  view.Click(cReplUndr);
+  EXPECT_TRUE(view[cRemUndr].Enabled && view[cReplSpace].Enabled);
+}
+
+// Every stored value reaches its control as a change of the user's would,
+// so the dependent states follow: both replacements checked disable each
+// other and both removals.
+TEST_F(WindowTest, SettingsAreLoadedIntoTheControls) {
+  const struct { int Stored, ItemIndex; } cases[] = {{0, 0}, {1, 1}, {7, 1}, {-5, -1}};
+  for (const auto& replaceChar : cases) {
+    SCOPED_TRACE(replaceChar.Stored);
+    TRenameOptions stored;
+    stored.Path = u"/home/eva/Hudba";
+    stored.Masks = u"*.MP3";
+    stored.SubDir = true;
+    stored.ReplaceSpace = true;
+    stored.ReplaceUnderline = true;
+    stored.RemoveSpace = true;
+    stored.ToUpperCase = true;
+    stored.ToLowerCase = true;
+    stored.ReplaceChar = replaceChar.Stored;
+    stored.UseTable = true;
+    stored.Table = {u"ä=ae", u"ß=ss"};
+    SaveSettings(stored);
+
+    TFakeView view;
+    view.Window.FormCreate();
+    EXPECT_EQ(view[ePath].Text, u"/home/eva/Hudba");
+    EXPECT_TRUE(view[bOK].Enabled);
+    EXPECT_EQ(view[eMask].Text, u"*.MP3");
+    EXPECT_TRUE(view[cSubDir].Checked);
+    EXPECT_FALSE(view[cRenDir].Checked);
+    for (TControl box : {cReplSpace, cReplUndr, cRemSpace}) EXPECT_TRUE(view[box].Checked);
+    for (TControl box : {cReplSpace, cReplUndr, cRemSpace, cRemUndr})
+      EXPECT_FALSE(view[box].Enabled);
+    EXPECT_TRUE(view[rLowerName].Checked);
+    EXPECT_FALSE(view[rUpperName].Checked || view[rNoChangeName].Checked);
+    EXPECT_EQ(view[rgReplChar].ItemIndex, replaceChar.ItemIndex);
+    EXPECT_TRUE(view[cUseTable].Checked);
+    EXPECT_EQ(view[mTable].Text, u"ä=ae\r\nß=ss");
+    EXPECT_EQ(view.Window.Options().Table, stored.Table);
+  }
+}
+
+TEST_F(WindowTest, ClosingSavesOnce) {
+  TFakeView& view = Open();
+  view.Type(ePath, u"/data/fotky");
+  view.Click(cSubDir);
+  view.ChooseCase(rUpperName);
+  view.SetItemIndex(rgReplChar, 1);
+  // The memo as a Win32 edit holds it, and as Qt's does.
+  view.SetText(mTable, u"a=b\r\nc=d\r\n");
+
+  view.Window.bCancelClick();
+  EXPECT_TRUE(view.Closed);
+  TRenameOptions stored;
+  ASSERT_TRUE(Stored(stored));
+  EXPECT_EQ(stored.Path, u"/data/fotky");
+  EXPECT_TRUE(stored.SubDir);
+  EXPECT_TRUE(stored.ToUpperCase && !stored.ToLowerCase);
+  EXPECT_EQ(stored.ReplaceChar, 1);
+  EXPECT_EQ(stored.Table, (std::vector<std::u16string>{u"a=b", u"c=d"}));
+
+  // The end of the program after a close must not write the settings a
+  // second time (by then another instance may have changed them).
+  SaveSettings(TRenameOptions::Defaults());
+  view.Window.ProgramEnding();
+  ASSERT_TRUE(Stored(stored));
+  EXPECT_EQ(stored.Path, u"");
+}
+
+TEST_F(WindowTest, ProgramEndingWithoutACloseSaves) {
+  TFakeView& view = Open();
+  view.Type(ePath, u"/data/hudba");
+  view.Window.ProgramEnding();
+  TRenameOptions stored;
+  ASSERT_TRUE(Stored(stored));
+  EXPECT_EQ(stored.Path, u"/data/hudba");
+}
+
+// A real run: three files and one directory lose their marks; the box
+// reports them in four lines, with the cursor already back.
+TEST_F(WindowTest, RunRenamesAndReportsItsCounts) {
+  fs::create_directory(FTree / u8"Žluťoučký kůň");
+  MakeFile(FTree / u8"čeština.txt");
+  MakeFile(FTree / u8"plain.txt");
+  MakeFile(FTree / u8"Žluťoučký kůň" / u8"úpěl.mp3");
+  MakeFile(FTree / u8"Žluťoučký kůň" / u8"ďábelské ódy.mp3");
+  TFakeView& view = Open();
+  view.Type(ePath, TreePath());
+  view.Click(cSubDir);
+  view.Click(cRenDir);
+
+  Run();
+  EXPECT_EQ(view.Messages[0].Caption, u"Výsledek přejmenování");
+  EXPECT_EQ(view.Messages[0].Text, u"Přejmenováno:\r\r3 souborů\r1 adresářů");
+  EXPECT_FALSE(view.Messages[0].Busy);
+  EXPECT_TRUE(view.BusyWhilePumping);
+  EXPECT_FALSE(view.Busy);
+  EXPECT_EQ(view.ShownRows, 4u);
+  EXPECT_EQ(view.Window.Log().Count(), 4u);
+  EXPECT_EQ(Names(FTree),
+            (std::vector<std::u16string>{u"Zlutoucky kun", u"cestina.txt", u"plain.txt"}));
+  EXPECT_EQ(Names(FTree / "Zlutoucky kun"),
+            (std::vector<std::u16string>{u"dabelske ody.mp3", u"upel.mp3"}));
+
+  // The next run renames nothing and leaves the log empty.
+  view.Messages.clear();
+  Run();
+  EXPECT_EQ(view.Messages[0].Text, u"Přejmenováno:\r\r0 souborů\r0 adresářů");
+  EXPECT_EQ(view.ShownRows, 0u);
+}
+
+TEST_F(WindowTest, DashIsTheReplacementCharacter) {
+  MakeFile(FTree / u8"a b_c.txt");
+  TFakeView& view = Open();
+  view.Type(ePath, TreePath());
+  view.SetItemIndex(rgReplChar, 1);
+  view.Click(cReplSpace);
+  Run();
+  EXPECT_EQ(Names(FTree), std::vector<std::u16string>{u"a-b_c.txt"});
+}
+
+// While a run goes on, a close request that gets through is refused and
+// saves nothing; the window stays usable after it.
+TEST_F(WindowTest, CloseDuringARunIsRefused) {
+  MakeFile(FTree / u8"ř.txt");
+  TFakeView& view = Open();
+  view.Type(ePath, TreePath());
+  view.DuringRun = [&] { view.Close(); };
+  Run();
+  EXPECT_GE(view.Pumps, 1);
+  EXPECT_FALSE(view.Closed);
+  EXPECT_EQ(Names(FTree), std::vector<std::u16string>{u"r.txt"});
+  TRenameOptions stored;
+  EXPECT_FALSE(Stored(stored));
+  view.Close();
+  EXPECT_TRUE(view.Closed);
+}
+
+TEST_F(WindowTest, FolderBrowserSetsThePathAndMovesTheFocus) {
+  TFakeView& view = Open();
+  view.Type(ePath, u"/nowhere");
+  view.Window.Button1Click();
+  EXPECT_EQ(view[ePath].Text, u"/nowhere");
+  EXPECT_EQ(view.Focus, cSubDir);
+
+  view.Type(ePath, u"");
+  view.Focus = ePath;
+  view.BrowseAnswer = TreePath();
+  view.Window.Button1Click();
+  EXPECT_EQ(view.BrowsedFrom, (std::vector<std::u16string>{u"/nowhere", u""}));
+  EXPECT_EQ(view[ePath].Text, TreePath());
+  EXPECT_TRUE(view[bOK].Enabled);
+  EXPECT_EQ(view.Focus, cSubDir);
+}
+
+TEST_F(WindowTest, LinksOpenMailAndWeb) {
+  TFakeView& view = Open();
+  view.Window.lAuthorClick();
+  view.Window.lWebClick();
+  ASSERT_EQ(view.OpenedLinks.size(), 2u);
+  EXPECT_EQ(view.OpenedLinks[0], u"MailTo:valtrin@pelvan.example?Subject=Pripominky%20k%20Valtrin");
+  EXPECT_EQ(view.OpenedLinks[1], u"https://www.pelvan.example/valtrin");
+}
+
+// Every row with CR LF after it, the last one too; an empty log replaces
+// what the clipboard held with an empty text.
+TEST_F(WindowTest, CopyingTheLogTakesEveryRow) {
+  TFakeView& view = Open();
+  view.Window.Koprovatlogdoschrnky1Click();
+  EXPECT_EQ(view.Clipboard, u"");
+
+  fs::create_directory(FTree / u8"Škoda");
+  MakeFile(FTree / u8"Škoda" / u8"ý.jpg");
+  view.Type(ePath, TreePath());
+  view.Click(cSubDir);
+  view.Click(cRenDir);
+  Run();
+  view.Window.Koprovatlogdoschrnky1Click();
+  const std::u16string dir = (FTree / u8"Škoda").u16string();
+  const std::u16string file = (FTree / u8"Škoda" / u8"ý.jpg").u16string();
+  EXPECT_EQ(view.Clipboard, file + u"\r\n" + dir + u"\r\n");
+}
+
+TEST(MemoLines, LineBreaksOfEveryKind) {
+  using Lines = std::vector<std::u16string>;
+  const struct {
+    std::u16string_view Text;
+    Lines Expected;
+  } cases[] = {
+      {u"", {}},
+      {u"a=b", {u"a=b"}},
+      {u"a=b\n", {u"a=b"}},
+      {u"a=b\r\nc=d\r\n", {u"a=b", u"c=d"}},
+      {u"a=b\nc=d", {u"a=b", u"c=d"}},
+      {u"a=b\rc=d", {u"a=b", u"c=d"}},
+      {u"a=b\n\nc=d", {u"a=b", u"", u"c=d"}},
+      {u"\r\n", {u""}},
+      {u"\n\r", {u"", u""}},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(MemoLines(c.Text), c.Expected) << std::string(c.Text.begin(), c.Text.end());
+
+  const Lines table{u"a=b", u"", u"š=s"};
+  EXPECT_EQ(MemoText(table), u"a=b\r\n\r\nš=s");
+  EXPECT_EQ(MemoLines(MemoText(table)), table);
+  EXPECT_EQ(MemoText({}), u"");
+}
+
+}  // namespace

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string>
+
+#include "LogEntry.h"
+#include "RenameLog.h"
+
+// What the log list shows and copies, whichever toolkit draws it.
+
+// The index of a row's picture in imList.
+constexpr int ImageIndex(TLogKind kind) { return kind; }
+
+// The texts of all rows in order, each followed by CR LF (the last one
+// too), as the clipboard gets them. The kinds are not copied.
+std::u16string LogClipboardText(const TRenameLog& log);

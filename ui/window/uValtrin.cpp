@@ -1,0 +1,181 @@
+#include "uValtrin.h"
+
+#include <algorithm>
+#include <exception>
+#include <string>
+
+#include "AppVersion.h"
+#include "BusyCursor.h"
+#include "Links.h"
+#include "LogList.h"
+#include "MemoLines.h"
+#include "RunPump.h"
+#include "Settings.h"
+
+namespace {
+
+std::u16string Number(int value) {
+  const std::string digits = std::to_string(value);
+  return {digits.begin(), digits.end()};
+}
+
+// Set for as long as the object lives, an exception's way out included.
+class TRunningFlag {
+ public:
+  explicit TRunningFlag(bool& flag) : FFlag(flag) { FFlag = true; }
+  ~TRunningFlag() { FFlag = false; }
+  TRunningFlag(const TRunningFlag&) = delete;
+  TRunningFlag& operator=(const TRunningFlag&) = delete;
+
+ private:
+  bool& FFlag;
+};
+
+}  // namespace
+
+TfValtrin::TfValtrin(IValtrinView& view) : FView(view) {}
+
+// The controls start out as on a first start (the underscore selected as
+// the replacement character among them), so that a value the store lacks
+// shows its default.
+void TfValtrin::FormCreate() {
+  FView.SetCaption(FView.Caption() + u"  " + GetAppVersion());
+  ShowOptions(TRenameOptions::Defaults());
+  LoadSettings();
+}
+
+TRenameOptions TfValtrin::Options() const {
+  TRenameOptions options;
+  options.Path = FView.Text(TControl::ePath);
+  options.Masks = FView.Text(TControl::eMask);
+  options.SubDir = FView.Checked(TControl::cSubDir);
+  options.RenameDir = FView.Checked(TControl::cRenDir);
+  options.ReplaceSpace = FView.Checked(TControl::cReplSpace);
+  options.NonAlphaNum = FView.Checked(TControl::cNonAlphaNum);
+  options.RemoveUnderline = FView.Checked(TControl::cRemUndr);
+  options.ReplaceUnderline = FView.Checked(TControl::cReplUndr);
+  options.RemoveSpace = FView.Checked(TControl::cRemSpace);
+  options.ToUpperCase = FView.Checked(TControl::rUpperName);
+  options.ToLowerCase = FView.Checked(TControl::rLowerName);
+  options.ReplaceChar = FView.ItemIndex(TControl::rgReplChar);
+  options.UseTable = FView.Checked(TControl::cUseTable);
+  options.Table = MemoLines(FView.Text(TControl::mTable));
+  return options;
+}
+
+// Every value goes into its control as the user would set it, in the order
+// the values are stored, so that the dependent states follow as they go.
+void TfValtrin::ShowOptions(const TRenameOptions& options) {
+  FView.SetText(TControl::ePath, options.Path);
+  ePathChange();
+  FView.SetText(TControl::eMask, options.Masks);
+  SetChecked(TControl::cSubDir, options.SubDir);
+  SetChecked(TControl::cRenDir, options.RenameDir);
+  SetChecked(TControl::cReplSpace, options.ReplaceSpace);
+  SetChecked(TControl::cRemSpace, options.RemoveSpace);
+  SetChecked(TControl::cReplUndr, options.ReplaceUnderline);
+  SetChecked(TControl::cRemUndr, options.RemoveUnderline);
+  // One case button is checked; both stored as set leaves lower case, as
+  // checking one after the other would.
+  const TControl letterCase = options.ToLowerCase   ? TControl::rLowerName
+                              : options.ToUpperCase ? TControl::rUpperName
+                                                    : TControl::rNoChangeName;
+  SetChecked(letterCase, true);
+  for (TControl other : {TControl::rNoChangeName, TControl::rUpperName, TControl::rLowerName})
+    if (other != letterCase) SetChecked(other, false);
+  SetChecked(TControl::cNonAlphaNum, options.NonAlphaNum);
+  FView.SetItemIndex(TControl::rgReplChar, std::clamp(options.ReplaceChar, -1, 1));
+  SetChecked(TControl::cUseTable, options.UseTable);
+  FView.SetText(TControl::mTable, MemoText(options.Table));
+}
+
+void TfValtrin::SetChecked(TControl control, bool checked) {
+  FView.SetChecked(control, checked);
+  if (control == TControl::cReplSpace) cReplSpaceClick();
+  if (control == TControl::cReplUndr) cReplUndrClick();
+}
+
+void TfValtrin::LoadSettings() {
+  TRenameOptions stored = Options();
+  if (::LoadSettings(stored)) ShowOptions(stored);
+}
+
+void TfValtrin::SaveSettings() {
+  ::SaveSettings(Options());
+  FSettingsSaved = true;
+}
+
+void TfValtrin::ePathChange() {
+  FView.SetEnabled(TControl::bOK, !FView.Text(TControl::ePath).empty());
+}
+
+void TfValtrin::Button1Click() {
+  if (const auto chosen = FView.BrowseForFolder(FView.Text(TControl::ePath))) {
+    FView.SetText(TControl::ePath, *chosen);
+    ePathChange();
+  }
+  FView.SetFocus(TControl::cSubDir);
+}
+
+void TfValtrin::cReplSpaceClick() {
+  const bool free = !FView.Checked(TControl::cReplSpace);
+  FView.SetEnabled(TControl::cRemSpace, free);
+  FView.SetEnabled(TControl::cReplUndr, free);
+}
+
+void TfValtrin::cReplUndrClick() {
+  const bool free = !FView.Checked(TControl::cReplUndr);
+  FView.SetEnabled(TControl::cRemUndr, free);
+  FView.SetEnabled(TControl::cReplSpace, free);
+}
+
+void TfValtrin::bOKClick() {
+  // The messages let through during a run never include the user's input,
+  // but a view's own shortcut might still come here.
+  if (FRunning) return;
+  const TRenameOptions options = Options();
+  TRunPump pump(FView);
+  try {
+    // The chosen directory is offered while the run still holds the window:
+    // the pump may let a close request through there too.
+    const TRunningFlag running(FRunning);
+    {
+      const TBusyCursor busy(FView);
+      FEngine.WalkTree(options, &pump);
+    }
+    FEngine.OfferChosenDirectory();
+  } catch (const std::exception& error) {
+    // What the system refused beyond a single rename ends the run here.
+    pump.Finish();
+    FView.ShowError(error.what());
+    return;
+  }
+  pump.Finish();
+  FView.ShowMessage(u"Výsledek přejmenování", RunSummary(FEngine.FileCount, FEngine.AdrCount));
+}
+
+std::u16string RunSummary(int fileCount, int adrCount) {
+  return u"Přejmenováno:\r\r" + Number(fileCount) + u" souborů\r" + Number(adrCount) + u" adresářů";
+}
+
+void TfValtrin::bCancelClick() { FView.Close(); }
+
+bool TfValtrin::FormCloseQuery() {
+  if (FRunning) return false;
+  SaveSettings();
+  return true;
+}
+
+void TfValtrin::ProgramEnding() {
+  if (!FSettingsSaved) SaveSettings();
+}
+
+void TfValtrin::lAuthorClick() {
+  FView.OpenLink(std::u16string(u"MailTo:") + Links::SupportAddress + Links::MailSubject);
+}
+
+void TfValtrin::lWebClick() { FView.OpenLink(Links::WebAddress); }
+
+void TfValtrin::Koprovatlogdoschrnky1Click() {
+  FView.SetClipboardText(LogClipboardText(FEngine.Log()));
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <string>
+
+#include "RenameEngine.h"
+#include "ValtrinView.h"
+
+// fValtrin, the program's one window, as its behaviour: what each control
+// means, which options take which others out of play, loading and saving
+// the settings, and the rename run with its report. The controls themselves
+// belong to a view of the toolkit in use, which hands the user's actions to
+// the handlers below.
+class TfValtrin {
+ public:
+  // The view must outlive the window's behaviour; nothing of it is used
+  // before FormCreate.
+  explicit TfValtrin(IValtrinView& view);
+
+  // Once the view's controls exist: puts the initial state into them,
+  // appends the version to the caption, and loads the settings.
+  void FormCreate();
+
+  void ePathChange();
+  void Button1Click();
+  void cReplSpaceClick();
+  void cReplUndrClick();
+  void bOKClick();
+  void bCancelClick();
+  // Every way of closing the window asks here first; true lets it close.
+  // Saves the settings, except while a run goes on, which keeps the window
+  // open.
+  bool FormCloseQuery();
+  void lAuthorClick();
+  void lWebClick();
+  void Koprovatlogdoschrnky1Click();
+
+  // The program ends without the window having closed (the session ends
+  // during a run, or the application quits): saves the settings, unless a
+  // close has saved them already.
+  void ProgramEnding();
+
+  // The settings of a run as the controls show them.
+  TRenameOptions Options() const;
+  const TRenameLog& Log() const { return FEngine.Log(); }
+  bool Running() const { return FRunning; }
+
+ private:
+  void ShowOptions(const TRenameOptions& options);
+  void LoadSettings();
+  void SaveSettings();
+  void SetChecked(TControl control, bool checked);
+
+  IValtrinView& FView;
+  TRenameEngine FEngine;
+  bool FRunning = false;        // a run is going on: no close
+  bool FSettingsSaved = false;  // saved by a close, not to be saved again at the end
+};
+
+// The text of the box that reports a run.
+std::u16string RunSummary(int fileCount, int adrCount);
