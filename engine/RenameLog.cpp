@@ -10,10 +10,10 @@ constexpr std::size_t kBlockLength = 32768;
 
 }  // namespace
 
-void TRenameLog::Append(std::u16string_view text, TLogKind kind) {
+TRenameLog::TText TRenameLog::Store(std::u16string_view text) {
   char16_t* place;
   if (text.size() > kBlockLength / 4) {
-    // A long path gets a block of its own rather than waste the current
+    // A long text gets a block of its own rather than waste the current
     // block's tail.
     FBlocks.push_back(std::make_unique_for_overwrite<char16_t[]>(text.size()));
     place = FBlocks.back().get();
@@ -28,12 +28,25 @@ void TRenameLog::Append(std::u16string_view text, TLogKind kind) {
     FFreeLength -= text.size();
   }
   std::copy(text.begin(), text.end(), place);
-  FRows.push_back({place, static_cast<std::uint32_t>(text.size()), kind});
+  return {place, static_cast<std::uint32_t>(text.size())};
+}
+
+TRenameLog::TDirId TRenameLog::AddDirectory(TDirId parent, std::u16string_view part) {
+  const std::uint64_t above = parent == kNoDir ? 0 : FDirs[parent].PathLength;
+  FDirs.push_back({Store(part), parent, above + part.size()});
+  return static_cast<TDirId>(FDirs.size() - 1);
+}
+
+void TRenameLog::Append(TDirId dir, std::u16string_view name, TLogKind kind) {
+  const TText text = Store(name);
+  FRows.push_back({text.Data, text.Length, kind, dir});
 }
 
 void TRenameLog::Clear() {
   FRows.clear();
   FRows.shrink_to_fit();
+  FDirs.clear();
+  FDirs.shrink_to_fit();
   FBlocks.clear();
   FBlocks.shrink_to_fit();
   FFree = nullptr;
@@ -42,13 +55,28 @@ void TRenameLog::Clear() {
 
 std::size_t TRenameLog::Count() const { return FRows.size(); }
 
-std::u16string_view TRenameLog::Text(std::size_t index) const {
+// Filled from the end: the name last, then each directory's part before the
+// one below it.
+std::u16string TRenameLog::Text(std::size_t index) const {
   const TRow& row = FRows[index];
-  return {row.Text, row.Length};
+  const std::uint64_t above = row.Dir == kNoDir ? 0 : FDirs[row.Dir].PathLength;
+  std::u16string text(above + row.NameLength, u'\0');
+  char16_t* end = std::copy_n(row.Name, row.NameLength, text.data() + above) - row.NameLength;
+  for (TDirId dir = row.Dir; dir != kNoDir; dir = FDirs[dir].Parent) {
+    const TText& part = FDirs[dir].Part;
+    end -= part.Length;
+    std::copy_n(part.Data, part.Length, end);
+  }
+  return text;
 }
 
-TLogKind TRenameLog::Kind(std::size_t index) const { return FRows[index].Kind; }
-
-TLogEntry TRenameLog::Entry(std::size_t index) const {
-  return {std::u16string(Text(index)), Kind(index)};
+std::size_t TRenameLog::TextLength(std::size_t index) const {
+  const TRow& row = FRows[index];
+  return (row.Dir == kNoDir ? 0 : FDirs[row.Dir].PathLength) + row.NameLength;
 }
+
+TLogKind TRenameLog::Kind(std::size_t index) const {
+  return static_cast<TLogKind>(FRows[index].Kind);
+}
+
+TLogEntry TRenameLog::Entry(std::size_t index) const { return {Text(index), Kind(index)}; }

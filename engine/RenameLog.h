@@ -4,37 +4,64 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "LogEntry.h"
 
 // The log of the last run. A run over a whole photo collection can log a
-// million paths, so the texts are packed into large shared blocks instead of
-// one heap string per row; a row's text stays at the same address until
-// Clear().
+// million paths, and a deep tree paths of a million characters, so a row
+// holds only its entry's name and the directory it lies in; each directory
+// is held once, as its parent and its own part of the path. The memory thus
+// grows with the number of rows and directories, never with their depth, and
+// the full path is put together when a row is read. Texts are packed into
+// large shared blocks instead of one heap string each.
 class TRenameLog {
  public:
-  void Append(std::u16string_view text, TLogKind kind);
+  using TDirId = std::uint32_t;
+  static constexpr TDirId kNoDir = UINT32_MAX;
+
+  // A directory whose path is `parent`'s path followed by `part`; the caller
+  // puts the delimiters into `part`. With kNoDir, `part` is the whole path.
+  TDirId AddDirectory(TDirId parent, std::u16string_view part);
+  // A row whose text is `dir`'s path followed by `name`.
+  void Append(TDirId dir, std::u16string_view name, TLogKind kind);
+  void Append(std::u16string_view text, TLogKind kind) { Append(kNoDir, text, kind); }
   void Clear();
 
   std::size_t Count() const;
-  std::u16string_view Text(std::size_t index) const;
+  std::u16string Text(std::size_t index) const;
+  std::size_t TextLength(std::size_t index) const;
   TLogKind Kind(std::size_t index) const;
   TLogEntry Entry(std::size_t index) const;
 
  private:
-  // A row's text lies whole within one block. Rows live in a deque, which
-  // grows by fixed chunks: a vector would, at the moment it doubles, hold
-  // twice the rows' room, and a million rows are no longer small.
-  struct TRow {
-    const char16_t* Text;
+  // A text lies whole within one block and stays at its address until
+  // Clear(). Rows live in a deque, which grows by fixed chunks: a vector
+  // would, at the moment it doubles, hold twice the rows' room, and a million
+  // rows are no longer small.
+  struct TText {
+    const char16_t* Data;
     std::uint32_t Length;
-    TLogKind Kind;
   };
+  struct TDir {
+    TText Part;
+    TDirId Parent;
+    std::uint64_t PathLength;  // the whole path's, this part included
+  };
+  struct TRow {
+    const char16_t* Name;
+    std::uint32_t NameLength : 30;
+    std::uint32_t Kind : 2;
+    TDirId Dir;
+  };
+
+  TText Store(std::u16string_view text);
 
   std::vector<std::unique_ptr<char16_t[]>> FBlocks;
   char16_t* FFree = nullptr;  // the unused tail of the last ordinary block
   std::size_t FFreeLength = 0;
+  std::deque<TDir> FDirs;
   std::deque<TRow> FRows;
 };

@@ -21,7 +21,7 @@ QVariant TLogListModel::data(const QModelIndex& index, int role) const {
   const auto row = static_cast<std::size_t>(index.row());
   switch (role) {
     case Qt::DisplayRole: {
-      const std::u16string_view text = FLog.Text(row);
+      const std::u16string text = FLog.Text(row);
       return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
     }
     case KindRole:
@@ -54,11 +54,11 @@ void TLogListModel::SyncRows() {
 QString TLogListModel::ClipboardText() const {
   const auto rows = static_cast<std::size_t>(FRows);
   qsizetype length = 0;
-  for (std::size_t i = 0; i < rows; ++i) length += static_cast<qsizetype>(FLog.Text(i).size()) + 2;
+  for (std::size_t i = 0; i < rows; ++i) length += static_cast<qsizetype>(FLog.TextLength(i)) + 2;
   QString text;
   text.reserve(length);
   for (std::size_t i = 0; i < rows; ++i) {
-    const std::u16string_view row = FLog.Text(i);
+    const std::u16string row = FLog.Text(i);
     text.append(QStringView(row.data(), static_cast<qsizetype>(row.size())));
     text.append(u"\r\n");
   }
