@@ -2,6 +2,11 @@
 
 #include "PathDelimiter.h"
 
+TInexactPath::TInexactPath()
+    : std::runtime_error(
+          "Zvolenou cestu nelze zapsat přesně: znak \uFFFD v ní může stát za bajt mimo UTF-8 "
+          "i sám za sebe. Nic nebylo přejmenováno; zvolte složku o úroveň výš.") {}
+
 void TRenameEngine::RunRename(const TRenameOptions& options, TRunObserver* observer) {
   WalkTree(options, observer);
   OfferChosenDirectory();
@@ -21,11 +26,13 @@ void TRenameEngine::WalkTree(const TRenameOptions& options, TRunObserver* observ
   // An empty path would become "/" and walk the whole file system; the
   // window never starts a run without a path.
   if (FOptions.Path.empty()) return;
+  // A run walks the very directory the user chose or none: an approximation
+  // could be a sibling, which would then be renamed instead.
+  if (!IsExactPath(FOptions.Path)) throw TInexactPath();
   FDir = FOptions.Path;
   if (!IsPathDelimiter(FDir.back())) FDir += kPathDelimiter;
   TDirectory dir;
-  FDepth = 0;
-  if (dir.Open(FDir)) ProcessDirectory(dir, FOptions.SubDir);
+  if (dir.Open(FDir) && Descend(std::move(dir))) Walk();
 }
 
 void TRenameEngine::OfferChosenDirectory() {

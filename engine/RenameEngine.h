@@ -1,7 +1,9 @@
 #pragma once
 
+#include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "Directory.h"
 #include "NameTransform.h"
@@ -17,12 +19,20 @@
 // relative to its open directory, so neither the depth of a tree nor names
 // that are not valid UTF-8 stop a run: such a name is decoded for the
 // transformation and the log only, and the entry is renamed by its own bytes.
+// Thrown by a run whose chosen path cannot be told from another one (see
+// IsExactPath); nothing is renamed. The window shows the message.
+class TInexactPath : public std::runtime_error {
+ public:
+  TInexactPath();
+};
+
 class TRenameEngine {
  public:
   // The whole run: WalkTree, then OfferChosenDirectory.
   void RunRename(const TRenameOptions& options, TRunObserver* observer = nullptr);
 
-  // Clears the log and the counters and walks options.Path.
+  // Clears the log and the counters and walks options.Path. Throws
+  // TInexactPath when the path is not exact.
   void WalkTree(const TRenameOptions& options, TRunObserver* observer = nullptr);
   // Offers the chosen directory itself, last of all, under the same rules as
   // any sub-directory. Uses the settings and the observer of the last
@@ -35,16 +45,39 @@ class TRenameEngine {
   int AdrCount = 0;   // directories renamed in the last run
 
  private:
-  void ProcessDirectory(TDirectory& dir, bool recurse);
+  // One directory of the walk from the chosen one down to where it is. The
+  // walk keeps these on the heap rather than on the call stack, so that no
+  // depth of a tree can exhaust the stack.
+  struct TWalkLevel {
+    TDirectory Dir;
+    // Read whole before anything in the directory is renamed: read while
+    // renaming, a listing may offer a renamed entry again under its new name,
+    // and a row like "a=ab" would then lengthen that name on every pass.
+    std::vector<TDirEntry> Entries;
+    // The entry offered next; the one before it is the sub-directory being
+    // walked, when there is a level below.
+    std::size_t Next = 0;
+    // Given when the log first needs it.
+    TRenameLog::TDirId LogDir = TRenameLog::kNoDir;
+  };
+
+  void Walk();
+  bool Descend(TDirectory child);
+  void Ascend();
+  bool Reenter(TWalkLevel& level, const TDirectory* child);
+  TNativeNameView NameOfLevel(std::size_t level) const;
   void RenameItem(const TDirectory& dir, TNativeNameView nativeName, std::u16string_view name,
                   bool isDirectory);
   void AppendLog(std::u16string_view name, TLogKind kind);
+  TRenameLog::TDirId LogDirectory();
 
   TNameTransformer FTransformer;
   TRenameLog FLog;
   TRenameOptions FOptions;
   TRunObserver* FObserver = nullptr;
-  std::u16string FDir;      // the path of the directory being walked, ending in a delimiter
-  int FDepth = 0;           // levels below the chosen directory
+  std::vector<TWalkLevel> FLevels;
+  // The chosen directory's path ending in a delimiter; while the chosen
+  // directory itself is offered, its parent's.
+  std::u16string FDir;
   std::u16string FLogText;  // reused for every log row
 };

@@ -1,4 +1,5 @@
 #include "NewNameCheck.h"
+#include "PathDelimiter.h"
 #include "RenameEngine.h"
 
 void TRenameEngine::RenameItem(const TDirectory& dir, TNativeNameView nativeName,
@@ -22,8 +23,30 @@ void TRenameEngine::RenameItem(const TDirectory& dir, TNativeNameView nativeName
 }
 
 void TRenameEngine::AppendLog(std::u16string_view name, TLogKind kind) {
-  FLogText.assign(FDir);
-  FLogText += name;
-  FLog.Append(FLogText, kind);
+  if (FLevels.empty()) {
+    // The chosen directory itself, offered after the walk.
+    FLogText.assign(FDir);
+    FLogText += name;
+    FLog.Append(FLogText, kind);
+  } else {
+    FLog.Append(LogDirectory(), name, kind);
+  }
   if (FObserver) FObserver->LogAppended(FLog.Count() - 1);
+}
+
+// The log's directory for the level being walked. Levels get theirs when a
+// row first needs one, after the levels above them.
+TRenameLog::TDirId TRenameEngine::LogDirectory() {
+  std::size_t level = FLevels.size();
+  while (level > 0 && FLevels[level - 1].LogDir == TRenameLog::kNoDir) --level;
+  for (; level < FLevels.size(); ++level) {
+    if (level == 0) {
+      FLevels[0].LogDir = FLog.AddDirectory(TRenameLog::kNoDir, FDir);
+      continue;
+    }
+    FLogText = DecodeName(NameOfLevel(level));
+    FLogText += kPathDelimiter;
+    FLevels[level].LogDir = FLog.AddDirectory(FLevels[level - 1].LogDir, FLogText);
+  }
+  return FLevels.back().LogDir;
 }

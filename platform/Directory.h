@@ -39,12 +39,14 @@ class TDirectory {
   // A walk holds one open directory per level; these let a deep walk go on
   // past the limit of open handles. Suspend() lets go of the handle while
   // the walk is inside `child`, a sub-directory opened from this one; Resume()
-  // takes it back through the child's parent link, and is false (the object
-  // closed) unless that leads to the very directory let go of, so that a tree
+  // takes it back through the child's parent link, or takes `reopened` (the
+  // directory opened again by some other way), and is false (the object
+  // closed) unless that is the very directory let go of, so that a tree
   // moved meanwhile is never mistaken for this one. Where a handle is a path
-  // (Windows), there is no such limit and both only keep the path.
+  // (Windows), there is no such limit and these only keep the path.
   void Suspend();
   bool Resume(const TDirectory& child);
+  bool Resume(TDirectory&& reopened);
 
   // Every entry of the directory except "." and "..", hidden and system
   // entries included, in the order the file system gives them. The whole

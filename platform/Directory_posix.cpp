@@ -58,14 +58,19 @@ void TDirectory::Suspend() {
 }
 
 bool TDirectory::Resume(const TDirectory& child) {
+  TDirectory up;
+  if (child.IsOpen()) up.FFd = ::openat(child.FFd, "..", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  return Resume(std::move(up));
+}
+
+bool TDirectory::Resume(TDirectory&& reopened) {
   Close();
-  if (!child.IsOpen()) return false;
-  FFd = ::openat(child.FFd, "..", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   struct stat st;
-  if (FFd >= 0 && ::fstat(FFd, &st) == 0 && st.st_dev == FDevice && st.st_ino == FInode)
-    return true;
-  Close();
-  return false;
+  if (!reopened.IsOpen() || ::fstat(reopened.FFd, &st) != 0 || st.st_dev != FDevice ||
+      st.st_ino != FInode)
+    return false;
+  FFd = std::exchange(reopened.FFd, -1);
+  return true;
 }
 
 bool TDirectory::ReadListing(std::vector<TDirEntry>& entries) const {

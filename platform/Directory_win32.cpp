@@ -113,3 +113,5 @@ bool TDirectory::ReadListing(std::vector<TDirEntry>& entries) const {
 void TDirectory::Suspend() {}
 
 bool TDirectory::Resume(const TDirectory&) { return IsOpen(); }
+
+bool TDirectory::Resume(TDirectory&&) { return IsOpen(); }
