@@ -4,11 +4,6 @@
 #include <array>
 #include <iterator>
 
-#ifndef _WIN32
-#include <limits.h>
-
-#include "NativeName.h"
-#endif
 #include "TextHelpers.h"
 
 namespace {
@@ -48,9 +43,6 @@ bool IsDeviceName(std::u16string_view name) {
          (SameButAsciiCase(stem.substr(0, 3), std::u16string_view(u"COM")) ||
           SameButAsciiCase(stem.substr(0, 3), std::u16string_view(u"LPT")));
 }
-#else
-// No Linux file system takes a name of more than NAME_MAX bytes.
-bool IsTooLong(std::u16string_view name) { return EncodeName(name).size() > NAME_MAX; }
 #endif
 
 // Every reason to refuse a new name, one test each.
@@ -60,8 +52,6 @@ constexpr bool (*kRefusals[])(std::u16string_view name) = {
 #ifdef _WIN32
     EndsInDotOrSpace,
     IsDeviceName,
-#else
-    IsTooLong,
 #endif
 };
 

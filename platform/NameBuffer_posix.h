@@ -3,26 +3,38 @@
 #include <limits.h>
 
 #include <cstring>
+#include <string>
 
 #include "NativeName.h"
 
-// A name with the terminating NUL the system calls want, on the stack, so
-// that nothing is allocated for the hundreds of thousands of names a run
-// passes along. No Linux file system takes a name longer than NAME_MAX
-// bytes, which bounds the room needed.
+// A name with the terminating NUL the system calls want. Names of up to
+// NAME_MAX bytes lie on the stack, so nothing is allocated for the hundreds
+// of thousands of names a run passes along; a longer one is still handed to
+// the system, which judges it: exFAT and NTFS hold 255 UTF-16 units, up to
+// 765 bytes of UTF-8.
 class TNameBuffer {
  public:
-  // False when the name does not fit, or holds a NUL, which would cut it
-  // short and so address another entry. New names have been checked before
-  // (NewNameCheck.h); this guards the buffer.
+  TNameBuffer() = default;
+  TNameBuffer(const TNameBuffer&) = delete;
+  TNameBuffer& operator=(const TNameBuffer&) = delete;
+
+  // False when the name holds a NUL, which no name can.
   bool Set(TNativeNameView name) {
-    if (name.size() > NAME_MAX || name.find('\0') != TNativeNameView::npos) return false;
-    std::memcpy(FText, name.data(), name.size());
-    FText[name.size()] = '\0';
+    if (name.find('\0') != TNativeNameView::npos) return false;
+    if (name.size() > NAME_MAX) {
+      FLong.assign(name);
+      FText = FLong.data();
+      return true;
+    }
+    std::memcpy(FShort, name.data(), name.size());
+    FShort[name.size()] = '\0';
+    FText = FShort;
     return true;
   }
   const char* c_str() const { return FText; }
 
  private:
-  char FText[NAME_MAX + 1];
+  char FShort[NAME_MAX + 1];
+  std::string FLong;
+  const char* FText = FShort;
 };

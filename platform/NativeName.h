@@ -20,3 +20,9 @@ using TNativeNameView = std::basic_string_view<TNativeChar>;
 std::u16string DecodeName(TNativeNameView name);
 // The native form of a new name or a path typed by the user.
 TNativeName EncodeName(std::u16string_view name);
+
+// Whether a path typed or picked by the user names exactly one place: on
+// Linux, a path holding U+FFFD may stand for a byte that is not UTF-8 (as
+// the folder browser shows such a name) or for the character itself, and a
+// lone surrogate has no UTF-8 form; a NUL ends the path early everywhere.
+bool IsExactPath(std::u16string_view path);

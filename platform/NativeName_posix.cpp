@@ -4,3 +4,14 @@
 std::u16string DecodeName(TNativeNameView name) { return Utf8ToUtf16(name); }
 
 TNativeName EncodeName(std::u16string_view name) { return Utf16ToUtf8(name); }
+
+bool IsExactPath(std::u16string_view path) {
+  for (std::size_t i = 0; i < path.size(); ++i) {
+    if (path[i] == u'\0' || path[i] == kReplacementCharacter) return false;
+    if (IsSurrogatePairAt(path, i))
+      ++i;
+    else if (IsSurrogate(path[i]))
+      return false;
+  }
+  return true;
+}

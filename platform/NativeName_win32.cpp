@@ -5,3 +5,5 @@
 std::u16string DecodeName(TNativeNameView name) { return std::u16string(name.begin(), name.end()); }
 
 TNativeName EncodeName(std::u16string_view name) { return TNativeName(name.begin(), name.end()); }
+
+bool IsExactPath(std::u16string_view path) { return path.find(u'\0') == std::u16string_view::npos; }

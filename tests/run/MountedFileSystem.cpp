@@ -42,8 +42,9 @@ int PortFor(pid_t pid) { return 20000 + static_cast<int>(pid % 20000); }
 const char* KindName(TFileSystemKind kind) { return Info(kind).Name; }
 
 std::vector<TFileSystemKind> AllFileSystemKinds() {
-  return {TFileSystemKind::Fat,   TFileSystemKind::Exfat,  TFileSystemKind::Ntfs,
-          TFileSystemKind::NtfsIgnoreCase, TFileSystemKind::Sshfs, TFileSystemKind::Bindfs};
+  return {TFileSystemKind::Fat,   TFileSystemKind::Exfat,
+          TFileSystemKind::Ntfs,  TFileSystemKind::NtfsIgnoreCase,
+          TFileSystemKind::Sshfs, TFileSystemKind::Bindfs};
 }
 
 bool FoldsCase(TFileSystemKind kind) { return Info(kind).FoldsCase; }
@@ -145,8 +146,8 @@ bool TMountedFileSystem::Mount() {
     case TFileSystemKind::Sshfs:
       command = "sshfs -o IdentityFile=" + FTree.At("ssh/user") +
                 ",StrictHostKeyChecking=no,UserKnownHostsFile=/dev/null,port=" +
-                std::to_string(PortFor(::getpid())) + " root@127.0.0.1:" + FTree.At("srv") +
-                " " + mnt;
+                std::to_string(PortFor(::getpid())) + " root@127.0.0.1:" + FTree.At("srv") + " " +
+                mnt;
       break;
     case TFileSystemKind::Bindfs:
       command = "bindfs " + FTree.At("srv") + " " + mnt;

@@ -93,3 +93,23 @@ TEST_P(Mounted, NeverReplacesAnExistingEntry) {
                         {dir + "q.txt", lkFailed},
                         {dir + "w.txt", Folds() ? lkFailed : lkFileRenamed}}));
 }
+
+// exFAT and NTFS hold names of 255 UTF-16 units: in UTF-8, Czech letters
+// take two bytes each and so such names are longer than Linux's own limit of
+// 255 bytes.
+TEST_P(Mounted, RenamesNamesLongerThan255Bytes) {
+  if (GetParam() != TFileSystemKind::Exfat && GetParam() != TFileSystemKind::Ntfs)
+    GTEST_SKIP() << "names hold at most 255 bytes here";
+  std::string dir, file;
+  for (int i = 0; i < 200; ++i) dir += "ž", file += "č";
+  file += ".txt";
+  Tree.MakeDir("mnt/r");
+  Tree.MakeDir("mnt/r/" + dir);
+  Tree.MakeFile("mnt/r/" + dir + "/" + file, "long");
+  Engine.RunRename(Options("mnt/r"));
+
+  EXPECT_EQ(Engine.FileCount, 1);
+  EXPECT_EQ(Engine.AdrCount, 1);
+  EXPECT_EQ(Tree.Read("mnt/r/" + std::string(200, 'z') + "/" + std::string(200, 'c') + ".txt"),
+            "long");
+}
