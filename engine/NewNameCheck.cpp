@@ -9,7 +9,7 @@
 namespace {
 
 // The name of no entry of its own: the directory itself or its parent.
-bool NamesNoEntry(std::u16string_view name) {
+bool NamesNoEntry(std::u16string_view, std::u16string_view name) {
   return name.empty() || name == u"." || name == u"..";
 }
 
@@ -17,7 +17,7 @@ bool NamesNoEntry(std::u16string_view name) {
 // that a tree renamed on Linux still copies to a Windows share or an exFAT
 // stick, and so that no name, whatever a table row or the best-fit data made
 // of it, can lead into another directory.
-bool HoldsCharacterWindowsRefuses(std::u16string_view name) {
+bool HoldsCharacterWindowsRefuses(std::u16string_view, std::u16string_view name) {
   constexpr std::u16string_view kRefused = u"\\/:*?\"<>|";
   return std::any_of(name.begin(), name.end(), [&](char16_t c) {
     return c < 0x20 || kRefused.find(c) != std::u16string_view::npos;
@@ -30,11 +30,11 @@ bool HoldsCharacterWindowsRefuses(std::u16string_view name) {
 // strip a trailing dot or space and take CON, NUL, COM1 and the like, with
 // any extension, for devices. Such a file could then neither be opened nor
 // deleted in the usual way.
-bool EndsInDotOrSpace(std::u16string_view name) {
+bool EndsInDotOrSpace(std::u16string_view, std::u16string_view name) {
   return !name.empty() && (name.back() == u'.' || name.back() == u' ');
 }
 
-bool IsDeviceName(std::u16string_view name) {
+bool IsDeviceName(std::u16string_view, std::u16string_view name) {
   const std::u16string_view stem = name.substr(0, name.find(u'.'));
   constexpr std::array<std::u16string_view, 4> kDevices = {u"CON", u"PRN", u"AUX", u"NUL"};
   for (const std::u16string_view device : kDevices)
@@ -45,19 +45,25 @@ bool IsDeviceName(std::u16string_view name) {
 }
 #endif
 
+// Names that begin with "." are hidden, and a walk skips such directories:
+// "•Fotky" or "…Archiv", whose first character the best-fit data turns into
+// ".", would vanish from view, and so would all that is inside them.
+bool HidesEntry(std::u16string_view oldName, std::u16string_view newName) {
+  return newName.starts_with(u'.') && !oldName.starts_with(u'.');
+}
+
 // Every reason to refuse a new name, one test each.
-constexpr bool (*kRefusals[])(std::u16string_view name) = {
-    NamesNoEntry,
-    HoldsCharacterWindowsRefuses,
+constexpr bool (*kRefusals[])(std::u16string_view oldName, std::u16string_view newName) = {
+    NamesNoEntry,     HoldsCharacterWindowsRefuses,
+    HidesEntry,
 #ifdef _WIN32
-    EndsInDotOrSpace,
-    IsDeviceName,
+    EndsInDotOrSpace, IsDeviceName,
 #endif
 };
 
 }  // namespace
 
-bool IsAcceptableNewName(std::u16string_view name) {
+bool IsAcceptableNewName(std::u16string_view oldName, std::u16string_view newName) {
   return std::none_of(std::begin(kRefusals), std::end(kRefusals),
-                      [name](auto refuses) { return refuses(name); });
+                      [&](auto refuses) { return refuses(oldName, newName); });
 }

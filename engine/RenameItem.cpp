@@ -9,7 +9,7 @@ void TRenameEngine::RenameItem(const TDirectory& dir, TNativeNameView nativeName
   const TTransformResult result = FTransformer.TransformName(name, isDirectory, FOptions);
   if (!result.Eligible || result.NewName == name) return;
 
-  const bool moved = IsAcceptableNewName(result.NewName) &&
+  const bool moved = IsAcceptableNewName(name, result.NewName) &&
                      dir.Move(nativeName, EncodeName(result.NewName), isDirectory);
   if (!moved) {
     AppendLog(name, lkFailed);

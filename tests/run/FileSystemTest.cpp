@@ -65,6 +65,9 @@ TEST_F(FileSystem, RefusesNewNamesNoEntryMayBear) {
       {"control character", "a", {std::u16string(u"a=") + char16_t(1)}},
       {"backslash", "a", {u"a=\\"}},
       {"longer than the file system allows", std::string(100, 'a'), {u"a=aaaa"}},
+      {"hidden by a bullet that becomes a dot", "•Fotky", {}},
+      {"hidden by an ellipsis that becomes a dot", "…Archiv", {}},
+      {"hidden by a middle dot that becomes a dot", "·poznámky.txt", {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.What);
