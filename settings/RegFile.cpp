@@ -9,7 +9,8 @@
 
 namespace {
 
-constexpr std::string_view kHeader = "Windows Registry Editor Version 5.00";
+constexpr std::u16string_view kHeader = u"Windows Registry Editor Version 5.00";
+constexpr std::u16string_view kLineEnd = u"\r\n";
 
 std::u16string FoldedName(std::u16string_view name) {
   std::u16string folded(name);
@@ -227,24 +228,24 @@ class TRegFileBuilder {
   std::size_t FKey = kNoKey;
 };
 
-void AppendQuoted(std::string& out, std::u16string_view text) {
-  out += '"';
-  for (char c : Utf16ToUtf8(text)) {
-    if (c == '"' || c == '\\') out += '\\';
+void AppendQuoted(std::u16string& out, std::u16string_view text) {
+  out += u'"';
+  for (char16_t c : text) {
+    if (c == u'"' || c == u'\\') out += u'\\';
     out += c;
   }
-  out += '"';
+  out += u'"';
 }
 
-constexpr char kHexDigits[] = "0123456789abcdef";
+constexpr char16_t kHexDigits[] = u"0123456789abcdef";
 
-void AppendHexByte(std::string& out, std::uint8_t byte) {
+void AppendHexByte(std::u16string& out, std::uint8_t byte) {
   out += kHexDigits[byte >> 4];
   out += kHexDigits[byte & 0xF];
 }
 
 // Without leading zeros, as in "hex(b):".
-void AppendHexNumber(std::string& out, std::uint32_t n) {
+void AppendHexNumber(std::u16string& out, std::uint32_t n) {
   int shift = 28;
   while (shift > 0 && (n >> shift) == 0) shift -= 4;
   for (; shift >= 0; shift -= 4) out += kHexDigits[(n >> shift) & 0xF];
@@ -263,54 +264,53 @@ std::optional<std::u16string> QuotableString(const std::vector<std::uint8_t>& da
   return text;
 }
 
-// "name"=hex(7):41,00,... wrapped as the registry editor wraps it: no line
-// goes past column 77 before its trailing "\", and continuation lines are
-// indented by two spaces.
-void AppendHexValue(std::string& out, std::size_t lineStart, const TRegFileValue& value) {
+// "name"=hex(7):41,00,... wrapped as the registry editor wraps it: after
+// each comma that brings the line, counted in UTF-16 units from its start, to
+// column 77 or beyond, the line ends in "\" and the next one is indented by
+// two spaces.
+void AppendHexValue(std::u16string& out, std::size_t lineStart, const TRegFileValue& value) {
   if (value.Type == TRegValueType::Binary) {
-    out += "hex:";
+    out += u"hex:";
   } else {
-    out += "hex(";
+    out += u"hex(";
     AppendHexNumber(out, static_cast<std::uint32_t>(value.Type));
-    out += "):";
+    out += u"):";
   }
   std::size_t column = out.size() - lineStart;
   for (std::size_t i = 0; i < value.Data.size(); ++i) {
-    if (i > 0) {
-      out += ',';
-      ++column;
-      if (column + 3 > 77) {
-        out += "\\\n  ";
-        column = 2;
-      }
-    }
     AppendHexByte(out, value.Data[i]);
-    column += 2;
+    if (i + 1 == value.Data.size()) break;
+    out += u',';
+    column += 3;
+    if (column >= 77) {
+      out += u"\\\r\n  ";
+      column = 2;
+    }
   }
 }
 
-void AppendValue(std::string& out, const TRegFileValue& value) {
+void AppendValue(std::u16string& out, const TRegFileValue& value) {
   const std::size_t lineStart = out.size();
   if (value.Name.empty())
-    out += '@';
+    out += u'@';
   else
     AppendQuoted(out, value.Name);
-  out += '=';
+  out += u'=';
   if (value.Type == TRegValueType::String) {
     if (const auto text = QuotableString(value.Data)) {
       AppendQuoted(out, *text);
-      out += '\n';
+      out += kLineEnd;
       return;
     }
   }
   if (value.Type == TRegValueType::DWord && value.Data.size() == 4) {
-    out += "dword:";
+    out += u"dword:";
     for (int i = 3; i >= 0; --i) AppendHexByte(out, value.Data[static_cast<std::size_t>(i)]);
-    out += '\n';
+    out += kLineEnd;
     return;
   }
   AppendHexValue(out, lineStart, value);
-  out += '\n';
+  out += kLineEnd;
 }
 
 }  // namespace
@@ -381,14 +381,18 @@ TRegFile ParseRegFile(std::string_view bytes) {
 }
 
 std::string FormatRegFile(const TRegFile& file) {
-  std::string out(kHeader);
-  out += "\n\n";
+  std::u16string text(kHeader);
+  text += kLineEnd;
+  text += kLineEnd;
   for (const auto& key : file.Keys) {
-    out += '[';
-    out += Utf16ToUtf8(key.Path);
-    out += "]\n";
-    for (const auto& value : key.Values) AppendValue(out, value);
-    out += '\n';
+    text += u'[';
+    text += key.Path;
+    text += u']';
+    text += kLineEnd;
+    for (const auto& value : key.Values) AppendValue(text, value);
+    text += kLineEnd;
   }
-  return out;
+  std::string bytes = "\xFF\xFE";
+  AppendUtf16Le(bytes, text);
+  return bytes;
 }

@@ -7,8 +7,8 @@
 
 #include "Registry.h"
 
-// The text of a file in the registry editor's export format, the form in which
-// the registry is kept on systems that have none:
+// A file in the registry editor's export format, the form in which the
+// registry is kept on systems that have none:
 //
 //   Windows Registry Editor Version 5.00
 //
@@ -58,8 +58,10 @@ struct TRegFile {
 // memory grow linearly with the input.
 TRegFile ParseRegFile(std::string_view bytes);
 
-// The file as UTF-8 text without a byte-order mark. Names must be plain text
-// (IsPlainRegText); the data may be anything.
+// The bytes of the file as the registry editor exports it: UTF-16LE with a
+// byte-order mark and CRLF line ends, which is what it needs to read the text
+// as Unicode (without the mark it reads the system's ANSI code page). Names
+// must be plain text (IsPlainRegText); the data may be anything.
 std::string FormatRegFile(const TRegFile& file);
 
 // Whether the quoted form of the file carries the text: no control

@@ -8,11 +8,11 @@
 // Where the current user's registry file lives on a system without a registry,
 // and how it is read and replaced.
 
-// The most a registry file may hold, 2 MiB. A larger file is neither read nor
-// replaced: the program's own settings, with a conversion table of tens of
-// thousands of lines, stay far below it, and reading stays bounded whatever
-// else lies at that place.
-inline constexpr std::size_t kRegFileMaxBytes = 2 * 1024 * 1024;
+// The most a registry file may hold, 8 MiB. A larger file is neither read nor
+// replaced: the program's own settings stay far below it (a conversion table
+// of 50,000 short lines takes under 2 MiB in UTF-16 hex), and reading stays
+// bounded whatever else lies at that place.
+inline constexpr std::size_t kRegFileMaxBytes = 8 * 1024 * 1024;
 
 // $XDG_CONFIG_HOME/Pelvan/Valtrin.reg, with ~/.config when the variable is
 // unset, empty or not an absolute path; nothing when there is no home.

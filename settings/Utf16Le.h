@@ -8,10 +8,13 @@
 // Registry data holds text as little-endian UTF-16 code units, whatever the
 // byte order of the machine that reads it.
 
-inline void AppendUtf16Le(std::vector<std::uint8_t>& data, std::u16string_view text) {
+// Appends the units to a vector of bytes or to a std::string.
+template <class TBytes>
+void AppendUtf16Le(TBytes& bytes, std::u16string_view text) {
+  using TByte = typename TBytes::value_type;
   for (char16_t unit : text) {
-    data.push_back(static_cast<std::uint8_t>(unit & 0xFF));
-    data.push_back(static_cast<std::uint8_t>(unit >> 8));
+    bytes.push_back(static_cast<TByte>(unit & 0xFF));
+    bytes.push_back(static_cast<TByte>(unit >> 8));
   }
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "RegFile.h"
+#include "Utf16File.h"
 
 namespace {
 
@@ -120,16 +121,9 @@ TEST(RegFileTest, ValuesOutsideAKnownKeyAreIgnored) {
 
 TEST(RegFileTest, ReadsUtf16WithByteOrderMarkAndUtf8WithOrWithout) {
   const std::string text = Key("\"Ž\"=\"ř\"\r");
-  std::string utf16 = "\xFF\xFE";
-  // The test text is ASCII but for two letters; widen it by hand.
-  for (char16_t c : std::u16string(u"Windows Registry Editor Version 5.00\r\n\r\n"
-                                   u"[HKEY_CURRENT_USER\\Software\\Test]\r\n\"Ž\"=\"ř\"\r\n")) {
-    utf16 += static_cast<char>(c & 0xFF);
-    utf16 += static_cast<char>(c >> 8);
-  }
-  utf16 += 'x';  // an odd byte at the end is dropped
   const TRegFileValue expected{u"Ž", TRegValueType::String, Utf16z(u"ř")};
-  for (const std::string& bytes : {text, "\xEF\xBB\xBF" + text, utf16}) {
+  // An odd byte at the end of UTF-16 is dropped.
+  for (const std::string& bytes : {text, "\xEF\xBB\xBF" + text, Utf16File(text) + "x"}) {
     const auto value = OnlyValue(bytes);
     ASSERT_TRUE(value.has_value());
     EXPECT_EQ(*value, expected);
@@ -168,36 +162,47 @@ TEST(RegFileTest, FormatsEachTypeAsTheRegistryEditorExportsIt) {
   key.SetValue({u"Big", TRegValueType{0x2000b}, {0xab}});
   file.AddKey(u"HKEY_CURRENT_USER\\Software\\Empty");
 
-  EXPECT_EQ(FormatRegFile(file),
-            "Windows Registry Editor Version 5.00\n"
-            "\n"
-            "[HKEY_CURRENT_USER\\Software\\Test]\n"
-            "\"Path\"=\"C:\\\\Fotky \\\"Léto\\\"\"\n"
-            "\"Multi\"=hex(1):61,00,0a,00,62,00,00,00\n"
-            "@=\"\"\n"
-            "\"Flag\"=dword:fffffffb\n"
-            "\"Short\"=hex(4):01\n"
-            "\"NoNul\"=hex(1):61,00\n"
-            "\"Odd\"=hex(1):61,00,00\n"
-            "\"Table\"=hex(7):16,04,3d,00,00,00,00,00\n"
-            "\"Empty\"=hex:\n"
-            "\"Big\"=hex(2000b):ab\n"
-            "\n"
-            "[HKEY_CURRENT_USER\\Software\\Empty]\n"
-            "\n");
+  const std::string bytes = FormatRegFile(file);
+  EXPECT_TRUE(bytes.starts_with(std::string_view("\xFF\xFEW\0i\0n\0", 8)));
+  EXPECT_NE(bytes.find(std::string_view("0\0\r\0\n\0\r\0\n\0[\0", 12)), std::string::npos);
+  EXPECT_EQ(bytes, Utf16File("Windows Registry Editor Version 5.00\n"
+                             "\n"
+                             "[HKEY_CURRENT_USER\\Software\\Test]\n"
+                             "\"Path\"=\"C:\\\\Fotky \\\"Léto\\\"\"\n"
+                             "\"Multi\"=hex(1):61,00,0a,00,62,00,00,00\n"
+                             "@=\"\"\n"
+                             "\"Flag\"=dword:fffffffb\n"
+                             "\"Short\"=hex(4):01\n"
+                             "\"NoNul\"=hex(1):61,00\n"
+                             "\"Odd\"=hex(1):61,00,00\n"
+                             "\"Table\"=hex(7):16,04,3d,00,00,00,00,00\n"
+                             "\"Empty\"=hex:\n"
+                             "\"Big\"=hex(2000b):ab\n"
+                             "\n"
+                             "[HKEY_CURRENT_USER\\Software\\Empty]\n"
+                             "\n"));
 }
 
+// As Wine's regedit exported these two values: the name counts in UTF-16
+// units, so "Dlouhé…" wraps earlier than the bytes of its UTF-8 would say.
 TEST(RegFileTest, LongDataWrapsAtTheEditorsWidth) {
   TRegFile file;
   TBytes data;
   for (int i = 0; i < 60; ++i) data.push_back(static_cast<std::uint8_t>(i));
-  file.AddKey(u"K").SetValue({u"B", TRegValueType::Binary, data});
-  EXPECT_EQ(FormatRegFile(file),
-            "Windows Registry Editor Version 5.00\n\n[K]\n"
-            "\"B\"=hex:00,01,02,03,04,05,06,07,08,09,0a,0b,0c,0d,0e,0f,10,11,12,13,14,15,16,\\\n"
-            "  17,18,19,1a,1b,1c,1d,1e,1f,20,21,22,23,24,25,26,27,28,29,2a,2b,2c,2d,2e,2f,\\\n"
-            "  30,31,32,33,34,35,36,37,38,39,3a,3b\n"
-            "\n");
+  TRegFileKey& key = file.AddKey(u"K");
+  key.SetValue({u"B", TRegValueType::Binary, data});
+  key.SetValue({u"Dlouhé jméno hodnoty ЖЖЖ", TRegValueType::Binary, data});
+  EXPECT_EQ(
+      FormatRegFile(file),
+      Utf16File(
+          "Windows Registry Editor Version 5.00\n\n[K]\n"
+          "\"B\"=hex:00,01,02,03,04,05,06,07,08,09,0a,0b,0c,0d,0e,0f,10,11,12,13,14,15,16,\\\n"
+          "  17,18,19,1a,1b,1c,1d,1e,1f,20,21,22,23,24,25,26,27,28,29,2a,2b,2c,2d,2e,2f,\\\n"
+          "  30,31,32,33,34,35,36,37,38,39,3a,3b\n"
+          "\"Dlouhé jméno hodnoty ЖЖЖ\"=hex:00,01,02,03,04,05,06,07,08,09,0a,0b,0c,0d,0e,0f,\\\n"
+          "  10,11,12,13,14,15,16,17,18,19,1a,1b,1c,1d,1e,1f,20,21,22,23,24,25,26,27,28,\\\n"
+          "  29,2a,2b,2c,2d,2e,2f,30,31,32,33,34,35,36,37,38,39,3a,3b\n"
+          "\n"));
 }
 
 TEST(RegFileTest, WhatIsWrittenReadsBackTheSame) {

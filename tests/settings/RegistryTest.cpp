@@ -8,6 +8,7 @@
 #include "RegFileStore.h"
 #include "Registry.h"
 #include "SettingsDir.h"
+#include "Utf16File.h"
 
 namespace {
 
@@ -57,7 +58,7 @@ TEST_F(RegistryTest, CreatesAPrivateDirectoryAndFile) {
   ASSERT_EQ(stat(StorePath().c_str(), &status), 0);
   EXPECT_EQ(status.st_mode & 07777, 0600u);
   EXPECT_EQ(StoreDirEntries(), std::vector<std::string>{"Valtrin.reg"});
-  EXPECT_EQ(ReadStore(), StoreText("\"Path\"=\"/data\"\n"));
+  EXPECT_EQ(ReadStore(), Utf16File(StoreText("\"Path\"=\"/data\"\n")));
 }
 
 TEST_F(RegistryTest, ValuesReadBackByTypeAndOtherTypesReadAsMissing) {
@@ -97,10 +98,13 @@ TEST_F(RegistryTest, ValuesReadBackByTypeAndOtherTypesReadAsMissing) {
   EXPECT_FALSE(registry.WriteString(u"S", u"read-only"));
 }
 
+// An older save, or a file written by hand, in UTF-8: the next save writes it
+// in UTF-16 with everything that parsed.
 TEST_F(RegistryTest, SavingKeepsWhatIsNotOurs) {
   WriteStore(
       "Windows Registry Editor Version 5.00\n\n"
-      "[HKEY_CURRENT_USER\\Software\\Other]\n\"A\"=\"keep me\"\n\n"
+      "[HKEY_CURRENT_USER\\Software\\Other]\n\"A\"=\"keep me\"\n\"Jméno\"=\"Фото\"\n"
+      "\"E\"=hex(2):25,00,00,00\n\n"
       "[HKEY_CURRENT_USER\\Software\\Pelvan\\Valtrin]\n"
       "\"path\"=\"old\"\n\"Foreign\"=hex:01,02\n\"Broken\"=dword:xyz\n");
   TRegistry registry;
@@ -109,11 +113,13 @@ TEST_F(RegistryTest, SavingKeepsWhatIsNotOurs) {
   registry.WriteBool(u"SubDir", true);
   ASSERT_TRUE(registry.CloseKey());
   // Our value keeps its place and spelling; a line that never parsed is gone.
-  EXPECT_EQ(ReadStore(),
-            "Windows Registry Editor Version 5.00\n\n"
-            "[HKEY_CURRENT_USER\\Software\\Other]\n\"A\"=\"keep me\"\n\n"
-            "[HKEY_CURRENT_USER\\Software\\Pelvan\\Valtrin]\n"
-            "\"path\"=\"new\"\n\"Foreign\"=hex:01,02\n\"SubDir\"=dword:00000001\n\n");
+  EXPECT_EQ(
+      ReadStore(),
+      Utf16File("Windows Registry Editor Version 5.00\n\n"
+                "[HKEY_CURRENT_USER\\Software\\Other]\n\"A\"=\"keep me\"\n\"Jméno\"=\"Фото\"\n"
+                "\"E\"=hex(2):25,00,00,00\n\n"
+                "[HKEY_CURRENT_USER\\Software\\Pelvan\\Valtrin]\n"
+                "\"path\"=\"new\"\n\"Foreign\"=hex:01,02\n\"SubDir\"=dword:00000001\n\n"));
 }
 
 TEST_F(RegistryTest, SavingKeepsWhatAnotherProgramStoredMeanwhile) {
@@ -122,7 +128,7 @@ TEST_F(RegistryTest, SavingKeepsWhatAnotherProgramStoredMeanwhile) {
   registry.WriteString(u"Path", u"mine");
   WriteStore(StoreText("\"Path\"=\"theirs\"\n\"Theirs\"=dword:00000002\n"));
   ASSERT_TRUE(registry.CloseKey());
-  EXPECT_EQ(ReadStore(), StoreText("\"Path\"=\"mine\"\n\"Theirs\"=dword:00000002\n"));
+  EXPECT_EQ(ReadStore(), Utf16File(StoreText("\"Path\"=\"mine\"\n\"Theirs\"=dword:00000002\n")));
 }
 
 TEST_F(RegistryTest, AFailedWriteLeavesTheOldFileAndNoLeftovers) {
@@ -155,7 +161,7 @@ TEST_F(RegistryTest, LeftoverOfACrashedSaveIsIgnored) {
   EXPECT_EQ(registry.ReadString(u"Path"), u"old");
   registry.WriteString(u"Path", u"new");
   EXPECT_TRUE(registry.CloseKey());
-  EXPECT_EQ(ReadStore(), StoreText("\"Path\"=\"new\"\n"));
+  EXPECT_EQ(ReadStore(), Utf16File(StoreText("\"Path\"=\"new\"\n")));
 }
 
 TEST_F(RegistryTest, ALinkedFileIsReplacedWhereItLives) {
@@ -168,7 +174,7 @@ TEST_F(RegistryTest, ALinkedFileIsReplacedWhereItLives) {
   registry.WriteString(u"Path", u"new");
   EXPECT_TRUE(registry.CloseKey());
   EXPECT_TRUE(std::filesystem::is_symlink(StorePath()));
-  EXPECT_EQ(ReadStore(), StoreText("\"Path\"=\"new\"\n"));
+  EXPECT_EQ(ReadStore(), Utf16File(StoreText("\"Path\"=\"new\"\n")));
 }
 
 TEST_F(RegistryTest, AnOversizedFileIsNeitherReadNorReplaced) {

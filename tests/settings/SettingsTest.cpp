@@ -1,9 +1,13 @@
+#include <sys/stat.h>
+
 #include <vector>
 
+#include "RegFile.h"
 #include "Registry.h"
 #include "RenameOptions.h"
 #include "Settings.h"
 #include "SettingsDir.h"
+#include "Utf16File.h"
 
 // Beside the type, so that the test macros find it.
 bool operator==(const TRenameOptions& a, const TRenameOptions& b) {
@@ -73,24 +77,24 @@ TEST_F(SettingsTest, SavedFileReadsAsTheRegistryEditorWritesIt) {
   options.Table = {u"Ж=ZH", u"", u"a"};
   SaveSettings(options);
   EXPECT_EQ(ReadStore(),
-            "Windows Registry Editor Version 5.00\n"
-            "\n"
-            "[HKEY_CURRENT_USER\\Software\\Pelvan\\Valtrin]\n"
-            "\"Path\"=\"C:\\\\Fotky \\\"Léto\\\"\"\n"
-            "\"Masks\"=\"*.JPG;*.BMP\"\n"
-            "\"SubDir\"=dword:00000001\n"
-            "\"RenameDir\"=dword:00000000\n"
-            "\"ReplaceSpace\"=dword:00000000\n"
-            "\"RemoveSpace\"=dword:00000000\n"
-            "\"ReplaceUnderline\"=dword:00000000\n"
-            "\"RemoveUnderline\"=dword:00000000\n"
-            "\"ToUpperCase\"=dword:00000000\n"
-            "\"ToLowerCase\"=dword:00000001\n"
-            "\"NonAlphaNum\"=dword:00000000\n"
-            "\"ReplaceChar\"=dword:fffffffb\n"
-            "\"Table\"=hex(7):16,04,3d,00,5a,00,48,00,00,00,00,00,61,00,00,00,00,00\n"
-            "\"UseTable\"=dword:00000001\n"
-            "\n");
+            Utf16File("Windows Registry Editor Version 5.00\n"
+                      "\n"
+                      "[HKEY_CURRENT_USER\\Software\\Pelvan\\Valtrin]\n"
+                      "\"Path\"=\"C:\\\\Fotky \\\"Léto\\\"\"\n"
+                      "\"Masks\"=\"*.JPG;*.BMP\"\n"
+                      "\"SubDir\"=dword:00000001\n"
+                      "\"RenameDir\"=dword:00000000\n"
+                      "\"ReplaceSpace\"=dword:00000000\n"
+                      "\"RemoveSpace\"=dword:00000000\n"
+                      "\"ReplaceUnderline\"=dword:00000000\n"
+                      "\"RemoveUnderline\"=dword:00000000\n"
+                      "\"ToUpperCase\"=dword:00000000\n"
+                      "\"ToLowerCase\"=dword:00000001\n"
+                      "\"NonAlphaNum\"=dword:00000000\n"
+                      "\"ReplaceChar\"=dword:fffffffb\n"
+                      "\"Table\"=hex(7):16,04,3d,00,5a,00,48,00,00,00,00,00,61,00,00,00,00,00\n"
+                      "\"UseTable\"=dword:00000001\n"
+                      "\n"));
 }
 
 TEST_F(SettingsTest, PathWithQuotesBackslashesLineBreakAndLettersComesBack) {
@@ -98,7 +102,7 @@ TEST_F(SettingsTest, PathWithQuotesBackslashesLineBreakAndLettersComesBack) {
   options.Path = u"C:\\Dokumenty \"2024\"\\Příliš\r\nžluťoučký\\Фото 😀\\";
   EXPECT_EQ(SaveAndLoad(options).Path, options.Path);
   // The quoted form cannot hold a line break; the file says so in hex.
-  EXPECT_NE(ReadStore().find("\"Path\"=hex(1):43,00,3a,00,5c,00,"), std::string::npos);
+  EXPECT_NE(ReadStore().find(Utf16Lines("\"Path\"=hex(1):43,00,3a,00,5c,00,")), std::string::npos);
 }
 
 TEST_F(SettingsTest, TableKeepsItsLinesInOrderAndLosesEmptyOnes) {
@@ -176,8 +180,9 @@ TEST_F(SettingsTest, FileCutShortKeepsWhatCameBefore) {
   options.Table = {u"a=b", u"c=d"};
   SaveSettings(options);
   const std::string full = ReadStore();
-  // Cut inside the table, just after the first line's NUL and one byte more.
-  const std::string cut = full.substr(0, full.find("63,00") + 2);
+  // Cut inside the table, just after the first line's NUL and one byte more,
+  // and in the middle of a UTF-16 unit.
+  const std::string cut = full.substr(0, full.find(Utf16Lines("63,00")) + 5);
   const TRenameOptions loaded = LoadFrom(cut);
   EXPECT_EQ(loaded.Path, options.Path);
   EXPECT_EQ(loaded.ReplaceChar, 1);
@@ -197,18 +202,41 @@ TEST_F(SettingsTest, UnreadableFilesLoadNothing) {
   }
 }
 
+// Latin-1 letters, NULs and a surrogate spelled in UTF-8 make a file that is
+// neither UTF-8 nor UTF-16: what parses is used, the rest takes its default,
+// and the next save writes a clean file that reads back the same.
+TEST_F(SettingsTest, GarbledFileLoadsWhatParsesAndIsSavedClean) {
+  const TRenameOptions loaded =
+      LoadFrom(StoreText("\"Path\"=\"/data/Fotky z dovolen\xe9\"\n\"Masks\"=\"*.JPG\"\n" +
+                         std::string("\0\0\x01\xff\"SubDir\"=dword:00000001\n", 28) +
+                         "\"RenameDir\"=dword:00000001\n\"ReplaceChar\"=dword:\xed\xa0\x80\n"
+                         "\"Table\"=hex(7):41,00,00,00,00,00\n"));
+  TRenameOptions expected;
+  expected.Path = u"/data/Fotky z dovolen\uFFFD";
+  expected.Masks = u"*.JPG";
+  expected.RenameDir = true;
+  expected.Table = {u"A"};
+  EXPECT_EQ(loaded, expected);
+
+  SaveSettings(loaded);
+  const std::string saved = ReadStore();
+  EXPECT_TRUE(saved.starts_with("\xFF\xFE"));
+  EXPECT_EQ(FormatRegFile(ParseRegFile(saved)), saved);
+  struct stat status {};
+  ASSERT_EQ(stat(StorePath().c_str(), &status), 0);
+  EXPECT_EQ(status.st_mode & 07777, 0600u);  // whatever the mode of the file it replaced
+  TRenameOptions again = TRenameOptions::Defaults();
+  EXPECT_TRUE(LoadSettings(again));
+  EXPECT_EQ(again, expected);
+}
+
 TEST_F(SettingsTest, FileFromTheWindowsRegistryEditorLoads) {
   // Exported there as UTF-16LE with a byte-order mark and CRLF line ends.
-  const std::u16string text =
-      u"Windows Registry Editor Version 5.00\r\n\r\n"
-      u"[HKEY_CURRENT_USER\\Software\\Pelvan\\Valtrin]\r\n"
-      u"\"Path\"=\"D:\\\\Hudba\"\r\n"
-      u"\"Table\"=hex(7):16,04,3d,00,5a,00,48,00,00,00,00,00\r\n\r\n";
-  std::string bytes = "\xFF\xFE";
-  for (char16_t c : text) {
-    bytes += static_cast<char>(c & 0xFF);
-    bytes += static_cast<char>(c >> 8);
-  }
+  const std::string bytes = Utf16File(
+      "Windows Registry Editor Version 5.00\n\n"
+      "[HKEY_CURRENT_USER\\Software\\Pelvan\\Valtrin]\n"
+      "\"Path\"=\"D:\\\\Hudba\"\n"
+      "\"Table\"=hex(7):16,04,3d,00,5a,00,48,00,00,00,00,00\n\n");
   const TRenameOptions loaded = LoadFrom(bytes);
   EXPECT_EQ(loaded.Path, u"D:\\Hudba");
   EXPECT_EQ(loaded.Table, TLines{u"Ж=ZH"});
