@@ -14,11 +14,11 @@
 #include <string>
 #include <vector>
 
-#include "NativeName.h"
 #include "RegFile.h"
 #include "RenameOptions.h"
 #include "Settings.h"
 #include "SettingsDir.h"
+#include "TextHelpers.h"
 #include "Utf16Le.h"
 
 extern char** environ;
@@ -62,8 +62,6 @@ std::vector<std::uint8_t> TableBytes(const std::vector<std::u16string>& lines) {
   bytes.insert(bytes.end(), {0, 0});
   return bytes;
 }
-
-std::string Utf8(std::u16string_view text) { return EncodeName(text); }
 
 class RegeditTest : public SettingsDirTest, public ::testing::WithParamInterface<bool> {
  protected:
@@ -167,8 +165,8 @@ TEST_P(RegeditTest, SavedFileImportsIntact) {
   EXPECT_EQ(key.Values.size(), 14u);
   for (const auto& value : ours.FindKey(kKeyPath)->Values) {
     const TRegFileValue* imported = key.FindValue(value.Name);
-    ASSERT_NE(imported, nullptr) << Utf8(value.Name);
-    EXPECT_EQ(*imported, value) << Utf8(value.Name);
+    ASSERT_NE(imported, nullptr) << Utf16ToUtf8(value.Name);
+    EXPECT_EQ(*imported, value) << Utf16ToUtf8(value.Name);
   }
   ASSERT_NE(key.FindValue(u"Table"), nullptr);
   EXPECT_EQ(key.FindValue(u"Table")->Data, TableBytes(options.Table));
@@ -181,8 +179,8 @@ TEST_P(RegeditTest, SavedFileImportsIntact) {
 
 TEST_P(RegeditTest, ExportLoadsAndSavesUnchanged) {
   const TRenameOptions options = Options(GetParam());
-  RegAdd("Path", "REG_SZ", Utf8(options.Path));
-  RegAdd("Masks", "REG_SZ", Utf8(options.Masks));
+  RegAdd("Path", "REG_SZ", Utf16ToUtf8(options.Path));
+  RegAdd("Masks", "REG_SZ", Utf16ToUtf8(options.Masks));
   const std::pair<const char*, bool> switches[] = {{"SubDir", options.SubDir},
                                                    {"RenameDir", options.RenameDir},
                                                    {"ReplaceSpace", options.ReplaceSpace},
@@ -199,7 +197,7 @@ TEST_P(RegeditTest, ExportLoadsAndSavesUnchanged) {
                 static_cast<std::uint32_t>(options.ReplaceChar));
   RegAdd("ReplaceChar", "REG_DWORD", replaceChar);
   std::string table;  // reg takes "\0" between the strings
-  for (const auto& line : options.Table) table += (table.empty() ? "" : "\\0") + Utf8(line);
+  for (const auto& line : options.Table) table += (table.empty() ? "" : "\\0") + Utf16ToUtf8(line);
   RegAdd("Table", "REG_MULTI_SZ", table);
   // Someone else's value and key beside ours.
   RegAdd("Jiná", "REG_EXPAND_SZ", "%USERPROFILE%\\Фото");
