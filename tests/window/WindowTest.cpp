@@ -310,6 +310,58 @@ TEST_F(WindowTest, FolderBrowserSetsThePathAndMovesTheFocus) {
   EXPECT_EQ(view.Focus, cSubDir);
 }
 
+// The program started with arguments, or paths dropped onto the window from
+// the file manager: one directory becomes the path in place of the stored
+// one, and nothing runs; anything else changes nothing.
+TEST_F(WindowTest, OneDirectoryGivenOrDroppedBecomesThePath) {
+  const fs::path photos = FTree / u8"Fotky léto";
+  const fs::path music = FTree / u8"Hudba";
+  fs::create_directory(photos);
+  fs::create_directory(music);
+  MakeFile(photos / u8"č.txt");
+  MakeFile(FTree / u8"soubor.txt");
+  TRenameOptions stored = TRenameOptions::Defaults();
+  stored.Path = music.u16string();
+  SaveSettings(stored);
+
+  using Paths = std::vector<std::u16string>;
+  const Paths taken{photos.u16string()};
+  for (const bool dropped : {false, true}) {
+    TFakeView view;
+    view.Window.FormCreate();
+    if (dropped) {
+      view.Type(ePath, u"");
+      EXPECT_TRUE(view.Window.FormDragOver(taken));
+      view.Window.FormDragDrop(taken);
+    } else {
+      view.Window.ProgramArguments(taken);
+    }
+    EXPECT_EQ(view[ePath].Text, photos.u16string()) << dropped;
+    EXPECT_TRUE(view[bOK].Enabled) << dropped;
+    EXPECT_TRUE(view.Messages.empty()) << dropped;
+  }
+  EXPECT_EQ(Names(photos), Paths{u"č.txt"});  // nothing renamed
+
+  const Paths ignored[] = {
+      {},
+      {u""},
+      {(FTree / u8"soubor.txt").u16string()},
+      {(FTree / u8"chybí").u16string()},
+      {photos.u16string(), music.u16string()},
+      {photos.u16string(), photos.u16string()},
+  };
+  for (const Paths& paths : ignored) {
+    const std::string shown = paths.empty() ? "none" : fs::path(paths.front()).string();
+    TFakeView view;
+    view.Window.FormCreate();
+    view.Window.ProgramArguments(paths);
+    EXPECT_EQ(view[ePath].Text, music.u16string()) << shown;
+    EXPECT_FALSE(view.Window.FormDragOver(paths)) << shown;
+    view.Window.FormDragDrop(paths);
+    EXPECT_EQ(view[ePath].Text, music.u16string()) << shown;
+  }
+}
+
 TEST_F(WindowTest, LinksOpenMailAndWeb) {
   TFakeView& view = Open();
   view.Window.lAuthorClick();

@@ -6,6 +6,7 @@
 
 #include "AppVersion.h"
 #include "BusyCursor.h"
+#include "Directory.h"
 #include "Links.h"
 #include "LogList.h"
 #include "MemoLines.h"
@@ -30,6 +31,13 @@ class TRunningFlag {
  private:
   bool& FFlag;
 };
+
+// One path, naming a directory that a run could open: what a file manager
+// hands over for a folder. An empty path would be the current directory.
+bool IsOneDirectory(const std::vector<std::u16string>& paths) {
+  TDirectory directory;
+  return paths.size() == 1 && !paths.front().empty() && directory.Open(paths.front());
+}
 
 }  // namespace
 
@@ -103,6 +111,22 @@ void TfValtrin::LoadSettings() {
 void TfValtrin::SaveSettings() {
   ::SaveSettings(Options());
   FSettingsSaved = true;
+}
+
+void TfValtrin::ProgramArguments(const std::vector<std::u16string>& arguments) {
+  TakeDirectory(arguments);
+}
+
+bool TfValtrin::FormDragOver(const std::vector<std::u16string>& paths) const {
+  return IsOneDirectory(paths);
+}
+
+void TfValtrin::FormDragDrop(const std::vector<std::u16string>& paths) { TakeDirectory(paths); }
+
+void TfValtrin::TakeDirectory(const std::vector<std::u16string>& paths) {
+  if (!IsOneDirectory(paths)) return;
+  FView.SetText(TControl::ePath, paths.front());
+  ePathChange();
 }
 
 void TfValtrin::ePathChange() {

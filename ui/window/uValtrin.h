@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "RenameEngine.h"
 #include "ValtrinView.h"
@@ -19,6 +20,17 @@ class TfValtrin {
   // Once the view's controls exist: puts the initial state into them,
   // appends the version to the caption, and loads the settings.
   void FormCreate();
+
+  // The program's arguments, after FormCreate: when they are one directory,
+  // ePath shows it in place of the stored path. Anything else, or more than
+  // one, is ignored. Nothing runs by itself.
+  void ProgramArguments(const std::vector<std::u16string>& arguments);
+  // Paths dragged from the file manager over the window: whether dropping
+  // them would be taken, which it is when they are one directory.
+  bool FormDragOver(const std::vector<std::u16string>& paths) const;
+  // Paths dropped onto the window: ePath takes one directory; anything else
+  // changes nothing.
+  void FormDragDrop(const std::vector<std::u16string>& paths);
 
   void ePathChange();
   void Button1Click();
@@ -49,6 +61,7 @@ class TfValtrin {
   void LoadSettings();
   void SaveSettings();
   void SetChecked(TControl control, bool checked);
+  void TakeDirectory(const std::vector<std::u16string>& paths);
 
   IValtrinView& FView;
   TRenameEngine FEngine;
