@@ -5,12 +5,12 @@
 #include <QApplication>
 
 #include "ApplicationSetup.h"
-#include "uValtrin.h"
+#include "ValtrinWindow.h"
 
 int main(int argc, char* argv[]) {
   QApplication application(argc, argv);
   SetUpApplication(application);
-  TfValtrin fValtrin;
+  TValtrinWindow fValtrin;
   fValtrin.show();
   return QApplication::exec();
 }

@@ -5,8 +5,8 @@
 //
 //   valtrin-loglist-bench [rows]      (default 1000000; no display needed)
 
-#include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QPixmap>
@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "LogList.h"
 #include "LogListBox.h"
 #include "RenameLog.h"
 
@@ -97,7 +98,8 @@ int main(int argc, char* argv[]) {
   const double endMs = Ms(timer);
 
   timer.restart();
-  list->findChild<QAction*>(QStringLiteral("Koprovatlogdoschrnky1"))->trigger();
+  // What the window does on the list's copy request.
+  QGuiApplication::clipboard()->setText(QString::fromStdU16String(LogClipboardText(log)));
   const double copyMs = Ms(timer);
   const double peakCopied = PeakRss();
 

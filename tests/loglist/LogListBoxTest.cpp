@@ -1,11 +1,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
-#include <QClipboard>
 #include <QContextMenuEvent>
 #include <QLineEdit>
 #include <QMenu>
-#include <QMimeData>
 #include <QPainter>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -70,8 +68,6 @@ class TLogListBoxTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void copiesAllRowsWithCrLf_data();
-  void copiesAllRowsWithCrLf();
   void drawsEachKindWithItsPicture();
   void picturesAreSharpOnHighDpi();
   void selectedRowShowsSelectionColours();
@@ -79,47 +75,10 @@ class TLogListBoxTest : public QObject {
   void longPathIsClippedWithoutSidewaysScrolling();
   void reloadAndSyncFollowTheLog();
   void popupMenuOffersTheCopy();
-  void ctrlCCopiesOnlyWhileTheListHasFocus();
+  void ctrlCAsksForTheCopyOnlyWhileTheListHasFocus();
   void heightIsTrimmedToWholeRows_data();
   void heightIsTrimmedToWholeRows();
 };
-
-void TLogListBoxTest::copiesAllRowsWithCrLf_data() {
-  QTest::addColumn<QStringList>("texts");
-  QTest::addColumn<QString>("expected");
-
-  QTest::newRow("empty log") << QStringList{} << QString();
-  QTest::newRow("one row") << QStringList{"C:\\Fotky\\a.jpg"} << QString("C:\\Fotky\\a.jpg\r\n");
-  // Czech, Cyrillic and a character outside the BMP (a surrogate pair).
-  QTest::newRow("non-ASCII paths")
-      << QStringList{Utf16(u"/home/jana/Dovolená Šumava"),
-                     Utf16(u"/home/jana/Фото/Žluťoučký kůň.JPG"),
-                     Utf16(u"/home/jana/\U0001F600 smajlík.txt")}
-      << Utf16(
-             u"/home/jana/Dovolená Šumava\r\n/home/jana/Фото/Žluťoučký kůň.JPG\r\n"
-             u"/home/jana/\U0001F600 smajlík.txt\r\n");
-  QTest::newRow("empty text") << QStringList{"", "b"} << QString("\r\nb\r\n");
-}
-
-// Through the menu item, as the user reaches it. The kinds are not copied,
-// and what was on the clipboard is replaced even by an empty log.
-void TLogListBoxTest::copiesAllRowsWithCrLf() {
-  QFETCH(QStringList, texts);
-  QFETCH(QString, expected);
-
-  TWindow window;
-  const TLogKind kinds[] = {lkDirRenamed, lkFileRenamed, lkFailed};
-  for (qsizetype i = 0; i < texts.size(); ++i)
-    window.Log.Append(texts[i].toStdU16String(), kinds[i % 3]);
-  window.List->Reload();
-  QGuiApplication::clipboard()->setText(QStringLiteral("what was there"));
-
-  window.List->findChild<QAction*>(QStringLiteral("Koprovatlogdoschrnky1"))->trigger();
-
-  QCOMPARE(QGuiApplication::clipboard()->text(), expected);
-  QCOMPARE(QGuiApplication::clipboard()->mimeData()->data(QStringLiteral("text/plain")),
-           expected.toUtf8());
-}
 
 // Each row: its kind's picture at x 2 of the row, the text from x 20 on,
 // nothing else before the text.
@@ -307,6 +266,9 @@ void TLogListBoxTest::popupMenuOffersTheCopy() {
   QCOMPARE(copy->objectName(), QStringLiteral("Koprovatlogdoschrnky1"));
   QCOMPARE(copy->text(), Utf16(u"Kopírovat log do schránky"));
   QCOMPARE(copy->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_C));
+  QSignalSpy asked(window.List, &TLogListBox::CopyRequested);
+  copy->trigger();
+  QCOMPARE(asked.count(), 1);
 
   const QPoint at(20, 8);
   QContextMenuEvent event(QContextMenuEvent::Mouse, at, window.List->viewport()->mapToGlobal(at));
@@ -315,27 +277,25 @@ void TLogListBoxTest::popupMenuOffersTheCopy() {
   menu->close();
 }
 
-void TLogListBoxTest::ctrlCCopiesOnlyWhileTheListHasFocus() {
+// The shortcut belongs to the list: Ctrl+C in a field copies the field's own
+// text, not the log.
+void TLogListBoxTest::ctrlCAsksForTheCopyOnlyWhileTheListHasFocus() {
   TWindow window;
   window.Log.Append(u"/fotky/Škoda", lkDirRenamed);
-  window.Log.Append(u"/fotky/Škoda/x.jpg", lkFailed);
   window.List->Reload();
   window.Show();
-  QApplication::setActiveWindow(&window.Form);
-  QVERIFY(QTest::qWaitForWindowActive(&window.Form));
-
-  QGuiApplication::clipboard()->setText(QStringLiteral("what was there"));
+  QSignalSpy asked(window.List, &TLogListBox::CopyRequested);
   for (QWidget* elsewhere :
        {static_cast<QWidget*>(window.Field), static_cast<QWidget*>(window.Box)}) {
     elsewhere->setFocus();
     QTest::keyClick(elsewhere, Qt::Key_C, Qt::ControlModifier);
-    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("what was there"));
+    QCOMPARE(asked.count(), 0);
   }
 
   window.List->setFocus();
-  window.List->setCurrentIndex(window.List->model()->index(1, 0));
+  window.List->setCurrentIndex(window.List->model()->index(0, 0));
   QTest::keyClick(window.List, Qt::Key_C, Qt::ControlModifier);
-  QCOMPARE(QGuiApplication::clipboard()->text(), Utf16(u"/fotky/Škoda\r\n/fotky/Škoda/x.jpg\r\n"));
+  QCOMPARE(asked.count(), 1);
 }
 
 void TLogListBoxTest::heightIsTrimmedToWholeRows_data() {

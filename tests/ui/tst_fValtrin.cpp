@@ -1,9 +1,12 @@
-// The main window driven through its controls, as a user would, on Qt's
-// offscreen platform. Settings go to a fresh temporary configuration folder
+// The Qt window driven through its controls, as a user would, on Qt's
+// offscreen platform: its layout and drawing, and that every control and
+// every way of closing reaches the window's behaviour, whose rules are
+// tested on their own without a toolkit. Settings go to a fresh temporary configuration folder
 // for every test; runs work on real temporary trees.
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QDesktopServices>
 #include <QDialogButtonBox>
 #include <QFileDialog>
@@ -11,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -25,7 +29,7 @@
 #include "LogListBox.h"
 #include "RadioGroup.h"
 #include "Settings.h"
-#include "uValtrin.h"
+#include "ValtrinWindow.h"
 
 namespace {
 
@@ -83,8 +87,6 @@ class TestfValtrin : public QObject {
 
   void everyWayOfClosingSaves_data();
   void everyWayOfClosingSaves();
-  void quittingAfterACloseDoesNotSaveAgain();
-  void settingsAreLoadedIntoTheControls_data();
   void settingsAreLoadedIntoTheControls();
 
   void runReportsItsCounts();
@@ -97,7 +99,7 @@ class TestfValtrin : public QObject {
   void OpenUrl(const QUrl& url) { FOpenedUrls.append(url); }
 
  private:
-  std::unique_ptr<TfValtrin> OpenWindow();
+  std::unique_ptr<TValtrinWindow> OpenWindow();
   template <class T>
   T* Control(const char* name) const {
     T* control = FWindow->findChild<T*>(QLatin1String(name));
@@ -111,7 +113,7 @@ class TestfValtrin : public QObject {
   }
 
   std::unique_ptr<QTemporaryDir> FConfig;
-  std::unique_ptr<TfValtrin> FWindow;
+  std::unique_ptr<TValtrinWindow> FWindow;
   QList<QUrl> FOpenedUrls;
 };
 
@@ -128,8 +130,8 @@ void TestfValtrin::cleanup() {
   FConfig.reset();
 }
 
-std::unique_ptr<TfValtrin> TestfValtrin::OpenWindow() {
-  auto window = std::make_unique<TfValtrin>();
+std::unique_ptr<TValtrinWindow> TestfValtrin::OpenWindow() {
+  auto window = std::make_unique<TValtrinWindow>();
   window->show();
   if (!QTest::qWaitForWindowActive(window.get())) qWarning("the window did not become active");
   return window;
@@ -137,9 +139,8 @@ std::unique_ptr<TfValtrin> TestfValtrin::OpenWindow() {
 
 void TestfValtrin::firstStartShowsTheDefaults() {
   FWindow = OpenWindow();
-  QCOMPARE(FWindow->windowTitle(), QStringLiteral("Valtrin  ") + GetAppVersion());
-  QVERIFY(
-      QRegularExpression(QStringLiteral("^\\d+\\.\\d+\\.\\d+$")).match(GetAppVersion()).hasMatch());
+  QCOMPARE(FWindow->windowTitle(),
+           QStringLiteral("Valtrin  ") + QString::fromStdU16String(GetAppVersion()));
   QCOMPARE(FWindow->size(), QSize(527, 483));
   QCOMPARE(FWindow->minimumSize(), FWindow->maximumSize());
   QVERIFY(
@@ -228,7 +229,7 @@ void TestfValtrin::controlsFollowTheLayout() {
   QFETCH(QString, kind);
   QFETCH(QRect, place);
   QFETCH(QString, text);
-  FWindow = std::make_unique<TfValtrin>();
+  FWindow = std::make_unique<TValtrinWindow>();
 
   auto* control = FWindow->findChild<QWidget*>(QString::fromLatin1(QTest::currentDataTag()));
   QVERIFY(control);
@@ -312,32 +313,19 @@ void TestfValtrin::okFollowsThePath() {
   QVERIFY(!bOK->isEnabled());
 }
 
-// Each of the two options takes the other one and its own removal out of
-// play while it is checked; the boxes it disables keep their check.
+// A click on either option reaches the rules of the enabled states; a
+// disabled box takes no click.
 void TestfValtrin::replacementOptionsDisableTheirCounterparts() {
   FWindow = OpenWindow();
   auto* cReplSpace = Control<QCheckBox>("cReplSpace");
   auto* cReplUndr = Control<QCheckBox>("cReplUndr");
-  auto* cRemSpace = Control<QCheckBox>("cRemSpace");
-  auto* cRemUndr = Control<QCheckBox>("cRemUndr");
-  Click(cRemSpace);
-  QVERIFY(cRemSpace->isChecked());
-
   Click(cReplSpace);
-  QVERIFY(!cRemSpace->isEnabled() && !cReplUndr->isEnabled());
-  QVERIFY(cRemSpace->isChecked());
-  QVERIFY(cRemUndr->isEnabled());
-  Click(cReplUndr);  // disabled: no effect
+  QVERIFY(!Control<QCheckBox>("cRemSpace")->isEnabled() && !cReplUndr->isEnabled());
+  Click(cReplUndr);
   QVERIFY(!cReplUndr->isChecked());
-
   Click(cReplSpace);
-  QVERIFY(cRemSpace->isEnabled() && cReplUndr->isEnabled());
-
   Click(cReplUndr);
-  QVERIFY(!cRemUndr->isEnabled() && !cReplSpace->isEnabled());
-  QVERIFY(cRemSpace->isEnabled());
-  Click(cReplUndr);
-  QVERIFY(cRemUndr->isEnabled() && cReplSpace->isEnabled());
+  QVERIFY(!Control<QCheckBox>("cRemUndr")->isEnabled() && !cReplSpace->isEnabled());
 }
 
 void TestfValtrin::maskTurnsTypedLettersToUpperCase() {
@@ -393,26 +381,27 @@ void TestfValtrin::enterRunsAndEscapeCloses() {
 }
 
 void TestfValtrin::everyWayOfClosingSaves_data() {
-  QTest::addColumn<std::function<void(TfValtrin&)>>("closeIt");
-  QTest::newRow("Storno") << std::function<void(TfValtrin&)>([](TfValtrin& window) {
+  QTest::addColumn<std::function<void(TValtrinWindow&)>>("closeIt");
+  QTest::newRow("Storno") << std::function<void(TValtrinWindow&)>([](TValtrinWindow& window) {
     QTest::mouseClick(window.findChild<QPushButton*>(QStringLiteral("bCancel")), Qt::LeftButton);
   });
-  QTest::newRow("Esc") << std::function<void(TfValtrin&)>([](TfValtrin& window) {
+  QTest::newRow("Esc") << std::function<void(TValtrinWindow&)>([](TValtrinWindow& window) {
     QTest::keyClick(window.findChild<QCheckBox*>(QStringLiteral("cRenDir")), Qt::Key_Escape);
   });
   // The close button of the title bar and Alt+F4 reach the window as a close
   // request of the platform, the same one that QWindow::close() makes.
-  QTest::newRow("title bar, Alt+F4")
-      << std::function<void(TfValtrin&)>([](TfValtrin& window) { window.windowHandle()->close(); });
-  QTest::newRow("session end") << std::function<void(TfValtrin&)>(
-      [](TfValtrin& window) { QVERIFY(QMetaObject::invokeMethod(&window, "SessionEnding")); });
-  QTest::newRow("application quit") << std::function<void(TfValtrin&)>([](TfValtrin& window) {
-    QVERIFY(QMetaObject::invokeMethod(&window, "ApplicationQuitting"));
-  });
+  QTest::newRow("title bar, Alt+F4") << std::function<void(TValtrinWindow&)>(
+      [](TValtrinWindow& window) { window.windowHandle()->close(); });
+  QTest::newRow("session end") << std::function<void(TValtrinWindow&)>(
+      [](TValtrinWindow& window) { QVERIFY(QMetaObject::invokeMethod(&window, "SessionEnding")); });
+  QTest::newRow("application quit")
+      << std::function<void(TValtrinWindow&)>([](TValtrinWindow& window) {
+           QVERIFY(QMetaObject::invokeMethod(&window, "ApplicationQuitting"));
+         });
 }
 
 void TestfValtrin::everyWayOfClosingSaves() {
-  QFETCH(std::function<void(TfValtrin&)>, closeIt);
+  QFETCH(std::function<void(TValtrinWindow&)>, closeIt);
   FWindow = OpenWindow();
   Control<QLineEdit>("ePath")->setText(QStringLiteral("/data/fotky"));
   Click(Control<QCheckBox>("cSubDir"));
@@ -430,30 +419,9 @@ void TestfValtrin::everyWayOfClosingSaves() {
   QCOMPARE(stored.Table, DefaultTable());
 }
 
-// A close saves once: the quit that follows it must not write the settings a
-// second time (by then they may have been changed by another instance).
-void TestfValtrin::quittingAfterACloseDoesNotSaveAgain() {
-  FWindow = OpenWindow();
-  QVERIFY(FWindow->close());
-  TRenameOptions stored;
-  QVERIFY(Stored(stored));
-  QVERIFY(QDir(FConfig->path()).removeRecursively());
-  QVERIFY(QMetaObject::invokeMethod(FWindow.get(), "ApplicationQuitting"));
-  QVERIFY(!Stored(stored));
-}
-
-void TestfValtrin::settingsAreLoadedIntoTheControls_data() {
-  QTest::addColumn<int>("storedReplaceChar");
-  QTest::addColumn<int>("itemIndex");
-  QTest::newRow("underscore") << 0 << 0;
-  QTest::newRow("dash") << 1 << 1;
-  QTest::newRow("too large: dash") << 7 << 1;
-  QTest::newRow("too small: none") << -5 << -1;
-}
-
+// Every kind of control takes its stored value: a replacement character
+// out of range selects no item, and both cases stored leave lower case.
 void TestfValtrin::settingsAreLoadedIntoTheControls() {
-  QFETCH(int, storedReplaceChar);
-  QFETCH(int, itemIndex);
   TRenameOptions stored;
   stored.Path = u"/home/eva/Hudba";
   stored.Masks = u"*.MP3";
@@ -463,7 +431,7 @@ void TestfValtrin::settingsAreLoadedIntoTheControls() {
   stored.RemoveSpace = true;
   stored.ToUpperCase = true;
   stored.ToLowerCase = true;
-  stored.ReplaceChar = storedReplaceChar;
+  stored.ReplaceChar = -5;
   stored.UseTable = true;
   stored.Table = {u"ä=ae", u"ß=ss"};
   ::SaveSettings(stored);
@@ -484,7 +452,7 @@ void TestfValtrin::settingsAreLoadedIntoTheControls() {
   QVERIFY(!Control<QCheckBox>("cRemUndr")->isEnabled());
   QVERIFY(Control<QRadioButton>("rLowerName")->isChecked());
   QVERIFY(!Control<QRadioButton>("rUpperName")->isChecked());
-  QCOMPARE(Control<TRadioGroup>("rgReplChar")->ItemIndex(), itemIndex);
+  QCOMPARE(Control<TRadioGroup>("rgReplChar")->ItemIndex(), -1);
   QVERIFY(Control<QCheckBox>("cUseTable")->isChecked());
   QCOMPARE(Control<QPlainTextEdit>("mTable")->toPlainText(), QStringLiteral("ä=ae\nß=ss"));
   QCOMPARE(FWindow->Options().Table, stored.Table);
@@ -538,10 +506,23 @@ void TestfValtrin::runReportsItsCounts() {
   QCOMPARE(Names(tree.path()),
            (QStringList{QStringLiteral("Zlutoucky kun"), QStringLiteral("cestina.txt"),
                         QStringLiteral("plain.txt")}));
-  QCOMPARE(Names(root.filePath(QStringLiteral("Zlutoucky kun"))),
-           (QStringList{QStringLiteral("dabelske ody.mp3"), QStringLiteral("upel.mp3")}));
-  QCOMPARE(Control<TLogListBox>("lbMessage")->model()->rowCount(), 4);
   QVERIFY(QGuiApplication::overrideCursor() == nullptr);
+
+  // The list shows the log, and Ctrl+C in it puts those rows on the
+  // clipboard, as plain UTF-8 text for other programs too.
+  auto* lbMessage = Control<TLogListBox>("lbMessage");
+  QCOMPARE(lbMessage->model()->rowCount(), 4);
+  QString rows;
+  for (int row = 0; row < 4; ++row)
+    rows += lbMessage->model()->index(row, 0).data().toString() + QStringLiteral("\r\n");
+  QVERIFY(rows.contains(QStringLiteral("/čeština.txt\r\n")));
+  QApplication::setActiveWindow(FWindow.get());
+  QVERIFY(QTest::qWaitForWindowActive(FWindow.get()));
+  lbMessage->setFocus();
+  QTest::keyClick(lbMessage, Qt::Key_C, Qt::ControlModifier);
+  QCOMPARE(QGuiApplication::clipboard()->text(), rows);
+  QCOMPARE(QGuiApplication::clipboard()->mimeData()->data(QStringLiteral("text/plain")),
+           rows.toUtf8());
 }
 
 // While a run goes on, timers and painting get through, but a close request

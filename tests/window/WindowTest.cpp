@@ -57,13 +57,37 @@ bool Stored(TRenameOptions& options) {
 
 using enum TControl;
 
+#ifdef _WIN32
+const wchar_t* const kKey = LR"(Software\Pelvan\Valtrin)";
+const wchar_t* const kBackup = LR"(Software\Pelvan\Valtrin window tests' backup)";
+
+// Copies the whole key `from` to `to` under the current user's root.
+void CopyKey(const wchar_t* from, const wchar_t* to) {
+  HKEY source, target;
+  if (RegOpenKeyExW(HKEY_CURRENT_USER, from, 0, KEY_READ, &source) != ERROR_SUCCESS) return;
+  if (RegCreateKeyExW(HKEY_CURRENT_USER, to, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &target,
+                      nullptr) == ERROR_SUCCESS) {
+    RegCopyTreeW(source, nullptr, target);
+    RegCloseKey(target);
+  }
+  RegCloseKey(source);
+}
+#endif
+
 // Every test has a settings store of its own, empty at first, and a
-// temporary directory to run on.
+// temporary directory to run on. On Windows that is the user's own key:
+// whatever it held is put back afterwards.
 class WindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
 #ifdef _WIN32
-    RegDeleteTreeW(HKEY_CURRENT_USER, LR"(Software\Pelvan\Valtrin)");
+    // A backup that a crashed run left behind is still the user's.
+    HKEY left;
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, kBackup, 0, KEY_READ, &left) == ERROR_SUCCESS)
+      RegCloseKey(left);
+    else
+      CopyKey(kKey, kBackup);
+    RegDeleteTreeW(HKEY_CURRENT_USER, kKey);
 #else
     FConfig = NewTempDir("valtrin-window-config-");
     setenv("XDG_CONFIG_HOME", FConfig.c_str(), 1);
@@ -73,7 +97,9 @@ class WindowTest : public ::testing::Test {
 
   void TearDown() override {
 #ifdef _WIN32
-    RegDeleteTreeW(HKEY_CURRENT_USER, LR"(Software\Pelvan\Valtrin)");
+    RegDeleteTreeW(HKEY_CURRENT_USER, kKey);
+    CopyKey(kBackup, kKey);
+    RegDeleteTreeW(HKEY_CURRENT_USER, kBackup);
 #else
     unsetenv("XDG_CONFIG_HOME");
     fs::remove_all(FConfig);

@@ -20,9 +20,10 @@ class TLogListBox : public QListView {
   // Shows the rows that the log has gained since the last call, in one batch.
   void SyncRows();
 
- public slots:
-  // Puts the texts of all rows on the clipboard, each ended by CR LF.
-  void Koprovatlogdoschrnky1Click();
+ signals:
+  // The user asked for the log on the clipboard: the pop-up menu's item or
+  // Ctrl+C in the list.
+  void CopyRequested();
 
  protected:
   bool event(QEvent* event) override;

@@ -3,6 +3,8 @@
 #include <QPainter>
 #include <QRect>
 
+#include "LogList.h"
+
 // A resource compiled into a static library is only linked in when
 // something names it.
 static void InitResources() { Q_INIT_RESOURCE(loglist); }
@@ -16,11 +18,11 @@ static QIcon LoadImage(const QString& name) {
 
 TLogImageList::TLogImageList() {
   InitResources();
-  FImages[lkDirRenamed] = LoadImage(QStringLiteral("dir-renamed"));
-  FImages[lkFileRenamed] = LoadImage(QStringLiteral("file-renamed"));
-  FImages[lkFailed] = LoadImage(QStringLiteral("failed"));
+  FImages[ImageIndex(lkDirRenamed)] = LoadImage(QStringLiteral("dir-renamed"));
+  FImages[ImageIndex(lkFileRenamed)] = LoadImage(QStringLiteral("file-renamed"));
+  FImages[ImageIndex(lkFailed)] = LoadImage(QStringLiteral("failed"));
 }
 
 void TLogImageList::Draw(QPainter* painter, QPoint topLeft, TLogKind kind) const {
-  FImages.at(kind).paint(painter, QRect(topLeft, QSize(ImageSize, ImageSize)));
+  FImages.at(ImageIndex(kind)).paint(painter, QRect(topLeft, QSize(ImageSize, ImageSize)));
 }

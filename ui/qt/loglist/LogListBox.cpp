@@ -1,9 +1,7 @@
 #include "LogListBox.h"
 
 #include <QAction>
-#include <QClipboard>
 #include <QContextMenuEvent>
-#include <QGuiApplication>
 #include <QMenu>
 
 #include "LogItemDelegate.h"
@@ -29,17 +27,12 @@ TLogListBox::TLogListBox(const TRenameLog& log, QWidget* parent)
   Koprovatlogdoschrnky1->setShortcutContext(Qt::WidgetWithChildrenShortcut);
   PopupMenu->addAction(Koprovatlogdoschrnky1);
   addAction(Koprovatlogdoschrnky1);
-  connect(Koprovatlogdoschrnky1, &QAction::triggered, this,
-          &TLogListBox::Koprovatlogdoschrnky1Click);
+  connect(Koprovatlogdoschrnky1, &QAction::triggered, this, &TLogListBox::CopyRequested);
 }
 
 void TLogListBox::Reload() { FModel->Reload(); }
 
 void TLogListBox::SyncRows() { FModel->SyncRows(); }
-
-void TLogListBox::Koprovatlogdoschrnky1Click() {
-  QGuiApplication::clipboard()->setText(FModel->ClipboardText());
-}
 
 void TLogListBox::contextMenuEvent(QContextMenuEvent* event) {
   PopupMenu->popup(event->globalPos());

@@ -1,6 +1,7 @@
-#include "uValtrin.h"
+#include "ValtrinWindow.h"
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QDir>
@@ -14,23 +15,16 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScopedValueRollback>
 #include <QScreen>
 #include <QStyle>
 #include <QUrl>
-#include <algorithm>
-#include <exception>
 #include <utility>
 
-#include "AppVersion.h"
 #include "Bevel.h"
-#include "BusyCursor.h"
 #include "LinkLabel.h"
 #include "Links.h"
 #include "LogListBox.h"
 #include "RadioGroup.h"
-#include "RunPump.h"
-#include "Settings.h"
 #include "UpperCaseEdit.h"
 #include "WindowFont.h"
 
@@ -57,12 +51,14 @@ T* PlaceLabel(QWidget* parent, const char* name, int left, int top, const QStrin
   return label;
 }
 
-QString FromU16(const std::u16string& text) { return QString::fromStdU16String(text); }
+QString FromU16(std::u16string_view text) {
+  return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
+}
 std::u16string ToU16(const QString& text) { return text.toStdU16String(); }
 
 }  // namespace
 
-TfValtrin::TfValtrin(QWidget* parent) : QWidget(parent) {
+TValtrinWindow::TValtrinWindow(QWidget* parent) : QWidget(parent), FBehaviour(*this) {
   setObjectName(QStringLiteral("fValtrin"));
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
@@ -77,7 +73,7 @@ TfValtrin::TfValtrin(QWidget* parent) : QWidget(parent) {
   CreateControls();
   SetTabOrder();
   ConnectHandlers();
-  FormCreate();
+  FBehaviour.FormCreate();
 
   if (QScreen* desktop = screen())
     move(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(), desktop->availableGeometry())
@@ -85,9 +81,7 @@ TfValtrin::TfValtrin(QWidget* parent) : QWidget(parent) {
   ePath->setFocus();
 }
 
-void TfValtrin::CreateControls() {
-  const TRenameOptions defaults = TRenameOptions::Defaults();
-
+void TValtrinWindow::CreateControls() {
   Panel1 = Place<QWidget>(this, "Panel1", 0, 0, 527, 41);
   QPalette white = Panel1->palette();
   white.setColor(QPalette::Window, Qt::white);
@@ -109,7 +103,7 @@ void TfValtrin::CreateControls() {
   cSubDir =
       Place<QCheckBox>(GroupBox1, "cSubDir", 96, 40, 241, 17, QStringLiteral("Včetně podadresářů"));
   Label2 = PlaceLabel(GroupBox1, "Label2", 16, 67, QStringLiteral("Typy souborů:"));
-  eMask = Place<TUpperCaseEdit>(GroupBox1, "eMask", 96, 64, 241, 21, FromU16(defaults.Masks));
+  eMask = Place<TUpperCaseEdit>(GroupBox1, "eMask", 96, 64, 241, 21, QString());
   Label3 = PlaceLabel(GroupBox1, "Label3", 96, 88, QStringLiteral("Např:   *.JPG;*.BMP;*.GIF"));
 
   GroupBox3 = Place<QGroupBox>(this, "GroupBox3", 8, 168, 233, 185, QStringLiteral("Nastavení"));
@@ -135,13 +129,12 @@ void TfValtrin::CreateControls() {
                                    QStringLiteral("Na velká písmena"));
   rLowerName = Place<QRadioButton>(GroupBox2, "rLowerName", 13, 64, 121, 17,
                                    QStringLiteral("Na malá písmena"));
-  rNoChangeName->setChecked(true);
 
   rgReplChar = Place<TRadioGroup>(
       this, "rgReplChar", 247, 286, 138, 67, QStringLiteral("Znak pro nahrazení"),
       QStringList{QStringLiteral("Podtržítko"), QStringLiteral("Pomlčka")});
 
-  lbMessage = Place<TLogListBox>(this, "lbMessage", 8, 359, 377, 84, FEngine.Log());
+  lbMessage = Place<TLogListBox>(this, "lbMessage", 8, 359, 377, 84, FBehaviour.Log());
 
   GroupBox4 =
       Place<QGroupBox>(this, "GroupBox4", 391, 47, 130, 428, QStringLiteral("Konverzní tabulka"));
@@ -151,17 +144,15 @@ void TfValtrin::CreateControls() {
   mTable->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   mTable->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   mTable->setTabChangesFocus(true);
-  SetTableLines(defaults.Table);
   cUseTable =
       Place<QCheckBox>(GroupBox4, "cUseTable", 8, 400, 119, 17, QStringLiteral("Použít tabulku"));
 
   Label5 = PlaceLabel(this, "Label5", 16, 452, QStringLiteral("Autor:"));
-  lAuthor = PlaceLabel<TLinkLabel>(this, "lAuthor", 56, 452, QString::fromUtf8(Links::AuthorName));
-  lWeb = PlaceLabel<TLinkLabel>(this, "lWeb", 19, 466, QString::fromUtf8(Links::WebAddress));
+  lAuthor = PlaceLabel<TLinkLabel>(this, "lAuthor", 56, 452, FromU16(Links::AuthorName));
+  lWeb = PlaceLabel<TLinkLabel>(this, "lWeb", 19, 466, FromU16(Links::WebAddress));
 
   bOK = Place<QPushButton>(this, "bOK", 216, 449, 75, 25, QStringLiteral("&OK"));
   bOK->setDefault(true);
-  bOK->setEnabled(false);
   bCancel = Place<QPushButton>(this, "bCancel", 304, 449, 75, 25, QStringLiteral("&Storno"));
   // Enter on a focused button presses that button, as in any dialog.
   for (QPushButton* button : {Button1, bOK, bCancel}) button->setAutoDefault(true);
@@ -169,7 +160,7 @@ void TfValtrin::CreateControls() {
 
 // Group by group, each group's controls in the order of their rows, so the
 // path is the first stop.
-void TfValtrin::SetTabOrder() {
+void TValtrinWindow::SetTabOrder() {
   const QList<QWidget*> order{ePath,
                               Button1,
                               cSubDir,
@@ -193,165 +184,157 @@ void TfValtrin::SetTabOrder() {
   for (qsizetype i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
 }
 
-void TfValtrin::ConnectHandlers() {
-  connect(ePath, &QLineEdit::textChanged, this, &TfValtrin::ePathChange);
-  connect(Button1, &QPushButton::clicked, this, &TfValtrin::Button1Click);
-  // toggled, not clicked: the enabled states follow every change of state,
-  // the ones made by LoadSettings included.
-  connect(cReplSpace, &QCheckBox::toggled, this, &TfValtrin::cReplSpaceClick);
-  connect(cReplUndr, &QCheckBox::toggled, this, &TfValtrin::cReplUndrClick);
-  connect(bOK, &QPushButton::clicked, this, &TfValtrin::bOKClick);
-  connect(bCancel, &QPushButton::clicked, this, &TfValtrin::bCancelClick);
-  connect(lAuthor, &TLinkLabel::clicked, this, &TfValtrin::lAuthorClick);
-  connect(lWeb, &TLinkLabel::clicked, this, &TfValtrin::lWebClick);
+void TValtrinWindow::ConnectHandlers() {
+  connect(ePath, &QLineEdit::textChanged, this, [this] { FBehaviour.ePathChange(); });
+  connect(Button1, &QPushButton::clicked, this, [this] { FBehaviour.Button1Click(); });
+  // toggled, not clicked: the enabled states follow every change of state.
+  connect(cReplSpace, &QCheckBox::toggled, this, [this] { FBehaviour.cReplSpaceClick(); });
+  connect(cReplUndr, &QCheckBox::toggled, this, [this] { FBehaviour.cReplUndrClick(); });
+  connect(bOK, &QPushButton::clicked, this, [this] { FBehaviour.bOKClick(); });
+  connect(bCancel, &QPushButton::clicked, this, [this] { FBehaviour.bCancelClick(); });
+  connect(lAuthor, &TLinkLabel::clicked, this, [this] { FBehaviour.lAuthorClick(); });
+  connect(lWeb, &TLinkLabel::clicked, this, [this] { FBehaviour.lWebClick(); });
+  connect(lbMessage, &TLogListBox::CopyRequested, this,
+          [this] { FBehaviour.Koprovatlogdoschrnky1Click(); });
   if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
-    connect(app, &QGuiApplication::commitDataRequest, this, &TfValtrin::SessionEnding);
-    connect(app, &QCoreApplication::aboutToQuit, this, &TfValtrin::ApplicationQuitting);
+    connect(app, &QGuiApplication::commitDataRequest, this, &TValtrinWindow::SessionEnding);
+    connect(app, &QCoreApplication::aboutToQuit, this, &TValtrinWindow::ApplicationQuitting);
   }
 }
 
-void TfValtrin::FormCreate() {
-  setWindowTitle(windowTitle() + QStringLiteral("  ") + GetAppVersion());
-  rgReplChar->SetItemIndex(0);
-  LoadSettings();
-}
-
-TRenameOptions TfValtrin::Options() const {
-  TRenameOptions options;
-  options.Path = ToU16(ePath->text());
-  options.Masks = ToU16(eMask->text());
-  options.SubDir = cSubDir->isChecked();
-  options.RenameDir = cRenDir->isChecked();
-  options.ReplaceSpace = cReplSpace->isChecked();
-  options.NonAlphaNum = cNonAlphaNum->isChecked();
-  options.RemoveUnderline = cRemUndr->isChecked();
-  options.ReplaceUnderline = cReplUndr->isChecked();
-  options.RemoveSpace = cRemSpace->isChecked();
-  options.ToUpperCase = rUpperName->isChecked();
-  options.ToLowerCase = rLowerName->isChecked();
-  options.ReplaceChar = rgReplChar->ItemIndex();
-  options.UseTable = cUseTable->isChecked();
-  options.Table = TableLines();
-  return options;
-}
-
-// Every value goes into its control as the user would set it, in the order
-// the values are stored, so that the dependent states follow as they go.
-void TfValtrin::LoadSettings() {
-  TRenameOptions stored = Options();
-  if (!::LoadSettings(stored)) return;
-  ePath->setText(FromU16(stored.Path));
-  eMask->setText(FromU16(stored.Masks));
-  cSubDir->setChecked(stored.SubDir);
-  cRenDir->setChecked(stored.RenameDir);
-  cReplSpace->setChecked(stored.ReplaceSpace);
-  cRemSpace->setChecked(stored.RemoveSpace);
-  cReplUndr->setChecked(stored.ReplaceUnderline);
-  cRemUndr->setChecked(stored.RemoveUnderline);
-  // Checking one case button clears the others, so both stored as set
-  // leaves lower case.
-  if (stored.ToUpperCase) rUpperName->setChecked(true);
-  if (stored.ToLowerCase) rLowerName->setChecked(true);
-  cNonAlphaNum->setChecked(stored.NonAlphaNum);
-  rgReplChar->SetItemIndex(std::clamp(stored.ReplaceChar, -1, 1));
-  cUseTable->setChecked(stored.UseTable);
-  SetTableLines(stored.Table);
-}
-
-void TfValtrin::SaveSettings() {
-  ::SaveSettings(Options());
-  FSettingsSaved = true;
-}
-
-// The memo's lines as a string list sees them: a line break at the very end
-// opens no further line.
-std::vector<std::u16string> TfValtrin::TableLines() const {
-  QStringList lines = mTable->toPlainText().split(QLatin1Char('\n'));
-  if (lines.last().isEmpty()) lines.removeLast();
-  std::vector<std::u16string> table;
-  table.reserve(lines.size());
-  for (const QString& line : lines) table.push_back(ToU16(line));
-  return table;
-}
-
-void TfValtrin::SetTableLines(const std::vector<std::u16string>& lines) {
-  QStringList text;
-  for (const std::u16string& line : lines) text.append(FromU16(line));
-  mTable->setPlainText(text.join(QLatin1Char('\n')));
-}
-
-void TfValtrin::ePathChange() { bOK->setEnabled(!ePath->text().isEmpty()); }
-
-void TfValtrin::Button1Click() {
-  const QString chosen = QFileDialog::getExistingDirectory(this, QString(), ePath->text());
-  if (!chosen.isEmpty()) ePath->setText(QDir::toNativeSeparators(chosen));
-  cSubDir->setFocus();
-}
-
-void TfValtrin::cReplSpaceClick() {
-  const bool free = !cReplSpace->isChecked();
-  cRemSpace->setEnabled(free);
-  cReplUndr->setEnabled(free);
-}
-
-void TfValtrin::cReplUndrClick() {
-  const bool free = !cReplUndr->isChecked();
-  cRemUndr->setEnabled(free);
-  cReplSpace->setEnabled(free);
-}
-
-void TfValtrin::bOKClick() {
-  const TRenameOptions options = Options();
-  TRunPump pump(*lbMessage);
-  try {
-    // The chosen directory is offered while the run still holds the window:
-    // the pump may let a close request through there too.
-    const QScopedValueRollback<bool> running(FRunning, true);
-    {
-      const TBusyCursor busy;
-      FEngine.WalkTree(options, &pump);
-    }
-    FEngine.OfferChosenDirectory();
-  } catch (const std::exception& error) {
-    // What the system refused beyond a single rename ends the run here.
-    pump.Finish();
-    QMessageBox::critical(this, QStringLiteral("Valtrin"), QString::fromLocal8Bit(error.what()));
-    return;
+QWidget* TValtrinWindow::Control(TControl control) const {
+  switch (control) {
+    case TControl::ePath:
+      return ePath;
+    case TControl::eMask:
+      return eMask;
+    case TControl::cSubDir:
+      return cSubDir;
+    case TControl::cRenDir:
+      return cRenDir;
+    case TControl::cReplSpace:
+      return cReplSpace;
+    case TControl::cNonAlphaNum:
+      return cNonAlphaNum;
+    case TControl::cRemUndr:
+      return cRemUndr;
+    case TControl::cReplUndr:
+      return cReplUndr;
+    case TControl::cRemSpace:
+      return cRemSpace;
+    case TControl::rNoChangeName:
+      return rNoChangeName;
+    case TControl::rUpperName:
+      return rUpperName;
+    case TControl::rLowerName:
+      return rLowerName;
+    case TControl::rgReplChar:
+      return rgReplChar;
+    case TControl::mTable:
+      return mTable;
+    case TControl::cUseTable:
+      return cUseTable;
+    case TControl::bOK:
+      return bOK;
   }
-  pump.Finish();
-  ShowRunSummary();
+  Q_UNREACHABLE();
 }
 
-void TfValtrin::ShowRunSummary() {
-  QMessageBox summary(QMessageBox::NoIcon, QStringLiteral("Výsledek přejmenování"),
-                      QStringLiteral("Přejmenováno:\r\r%1 souborů\r%2 adresářů")
-                          .arg(FEngine.FileCount)
-                          .arg(FEngine.AdrCount),
-                      QMessageBox::Ok, this);
+QAbstractButton* TValtrinWindow::Button(TControl control) const {
+  return static_cast<QAbstractButton*>(Control(control));
+}
+
+std::u16string TValtrinWindow::Text(TControl control) const {
+  if (control == TControl::mTable) return ToU16(mTable->toPlainText());
+  return ToU16(static_cast<QLineEdit*>(Control(control))->text());
+}
+
+// The memo takes CR LF for one line break.
+void TValtrinWindow::SetText(TControl control, std::u16string_view text) {
+  if (control == TControl::mTable)
+    mTable->setPlainText(FromU16(text));
+  else
+    static_cast<QLineEdit*>(Control(control))->setText(FromU16(text));
+}
+
+bool TValtrinWindow::Checked(TControl control) const { return Button(control)->isChecked(); }
+
+void TValtrinWindow::SetChecked(TControl control, bool checked) {
+  Button(control)->setChecked(checked);
+}
+
+int TValtrinWindow::ItemIndex(TControl) const { return rgReplChar->ItemIndex(); }
+
+void TValtrinWindow::SetItemIndex(TControl, int index) { rgReplChar->SetItemIndex(index); }
+
+void TValtrinWindow::SetEnabled(TControl control, bool enabled) {
+  Control(control)->setEnabled(enabled);
+}
+
+void TValtrinWindow::SetFocus(TControl control) { Control(control)->setFocus(); }
+
+std::u16string TValtrinWindow::Caption() const { return ToU16(windowTitle()); }
+
+void TValtrinWindow::SetCaption(std::u16string_view caption) { setWindowTitle(FromU16(caption)); }
+
+void TValtrinWindow::Close() { close(); }
+
+void TValtrinWindow::SetBusyCursor(bool busy) {
+  if (busy)
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+  else
+    QGuiApplication::restoreOverrideCursor();
+}
+
+void TValtrinWindow::ShowMessage(std::u16string_view caption, std::u16string_view text) {
+  QMessageBox box(QMessageBox::NoIcon, FromU16(caption), FromU16(text), QMessageBox::Ok, this);
   // A label that only paints its text takes a lone carriage return for a
   // space, and one whose text can be selected takes it for a line break;
   // which of the two the box uses depends on the style. Selectable text is
-  // laid out as four lines everywhere.
-  summary.setTextInteractionFlags(Qt::TextSelectableByMouse);
-  summary.exec();
+  // laid out as separate lines everywhere.
+  box.setTextInteractionFlags(Qt::TextSelectableByMouse);
+  box.exec();
 }
 
-void TfValtrin::bCancelClick() { close(); }
+void TValtrinWindow::ShowError(std::string_view systemMessage) {
+  QMessageBox::critical(
+      this, QStringLiteral("Valtrin"),
+      QString::fromLocal8Bit(systemMessage.data(), static_cast<qsizetype>(systemMessage.size())));
+}
 
-// FormCloseQuery: every way of closing ends here and saves; only a run that
-// is going on holds the window open.
-void TfValtrin::closeEvent(QCloseEvent* event) {
-  if (FRunning) {
+std::optional<std::u16string> TValtrinWindow::BrowseForFolder(std::u16string_view start) {
+  const QString chosen = QFileDialog::getExistingDirectory(this, QString(), FromU16(start));
+  if (chosen.isEmpty()) return std::nullopt;
+  return ToU16(QDir::toNativeSeparators(chosen));
+}
+
+void TValtrinWindow::OpenLink(std::u16string_view address) {
+  QDesktopServices::openUrl(QUrl(FromU16(address)));
+}
+
+void TValtrinWindow::SetClipboardText(std::u16string_view text) {
+  QGuiApplication::clipboard()->setText(FromU16(text));
+}
+
+void TValtrinWindow::LogCleared() { lbMessage->Reload(); }
+
+void TValtrinWindow::ShowNewLogRows() { lbMessage->SyncRows(); }
+
+void TValtrinWindow::PumpMessages() {
+  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+// FormCloseQuery: every way of closing ends here.
+void TValtrinWindow::closeEvent(QCloseEvent* event) {
+  if (FBehaviour.FormCloseQuery())
+    event->accept();
+  else
     event->ignore();
-    return;
-  }
-  SaveSettings();
-  event->accept();
 }
 
 // Enter presses OK and Esc presses Storno, unless the control with the focus
 // takes the key itself (the conversion table takes Enter for a new line).
-void TfValtrin::keyPressEvent(QKeyEvent* event) {
+void TValtrinWindow::keyPressEvent(QKeyEvent* event) {
   const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
   if (modifiers == Qt::NoModifier) {
     switch (event->key()) {
@@ -371,22 +354,10 @@ void TfValtrin::keyPressEvent(QKeyEvent* event) {
 
 // The session manager ends the program without closing its windows: close
 // this one now, which saves. During a run the window stays open, so save
-// here.
-void TfValtrin::SessionEnding() {
-  if (!close()) SaveSettings();
+// anyway.
+void TValtrinWindow::SessionEnding() {
+  if (!close()) FBehaviour.ProgramEnding();
 }
 
 // A quit that did not come through a close of the window still saves.
-void TfValtrin::ApplicationQuitting() {
-  if (!FSettingsSaved) SaveSettings();
-}
-
-void TfValtrin::lAuthorClick() {
-  QDesktopServices::openUrl(QUrl(QStringLiteral("MailTo:") +
-                                 QString::fromUtf8(Links::SupportAddress) +
-                                 QString::fromUtf8(Links::MailSubject)));
-}
-
-void TfValtrin::lWebClick() {
-  QDesktopServices::openUrl(QUrl(QString::fromUtf8(Links::WebAddress)));
-}
+void TValtrinWindow::ApplicationQuitting() { FBehaviour.ProgramEnding(); }

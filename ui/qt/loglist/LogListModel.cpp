@@ -50,17 +50,3 @@ void TLogListModel::SyncRows() {
   FRows = count;
   endInsertRows();
 }
-
-QString TLogListModel::ClipboardText() const {
-  const auto rows = static_cast<std::size_t>(FRows);
-  qsizetype length = 0;
-  for (std::size_t i = 0; i < rows; ++i) length += static_cast<qsizetype>(FLog.TextLength(i)) + 2;
-  QString text;
-  text.reserve(length);
-  for (std::size_t i = 0; i < rows; ++i) {
-    const std::u16string row = FLog.Text(i);
-    text.append(QStringView(row.data(), static_cast<qsizetype>(row.size())));
-    text.append(u"\r\n");
-  }
-  return text;
-}

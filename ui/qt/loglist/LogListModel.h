@@ -21,8 +21,6 @@ class TLogListModel : public QAbstractListModel {
 
   void Reload();
   void SyncRows();
-  // The texts of all rows, each ended by CR LF, as the clipboard gets them.
-  QString ClipboardText() const;
 
  private:
   const TRenameLog& FLog;

@@ -1,0 +1,106 @@
+#pragma once
+
+#include <QWidget>
+
+#include "ValtrinView.h"
+#include "uValtrin.h"
+
+class QAbstractButton;
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+class TBevel;
+class TLinkLabel;
+class TLogListBox;
+class TRadioGroup;
+class TUpperCaseEdit;
+
+// The window fValtrin made of Qt widgets: the controls at their places with
+// their captions, and the user's actions handed to the window's behaviour
+// (TfValtrin), which decides everything else.
+class TValtrinWindow : public QWidget, public IValtrinView {
+  Q_OBJECT
+ public:
+  explicit TValtrinWindow(QWidget* parent = nullptr);
+
+  // The settings of a run as the controls show them.
+  TRenameOptions Options() const { return FBehaviour.Options(); }
+
+  std::u16string Text(TControl control) const override;
+  void SetText(TControl control, std::u16string_view text) override;
+  bool Checked(TControl control) const override;
+  void SetChecked(TControl control, bool checked) override;
+  int ItemIndex(TControl control) const override;
+  void SetItemIndex(TControl control, int index) override;
+  void SetEnabled(TControl control, bool enabled) override;
+  void SetFocus(TControl control) override;
+  std::u16string Caption() const override;
+  void SetCaption(std::u16string_view caption) override;
+  void Close() override;
+  void SetBusyCursor(bool busy) override;
+  void ShowMessage(std::u16string_view caption, std::u16string_view text) override;
+  void ShowError(std::string_view systemMessage) override;
+  std::optional<std::u16string> BrowseForFolder(std::u16string_view start) override;
+  void OpenLink(std::u16string_view address) override;
+  void SetClipboardText(std::u16string_view text) override;
+  void LogCleared() override;
+  void ShowNewLogRows() override;
+  void PumpMessages() override;
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private slots:
+  void SessionEnding();
+  void ApplicationQuitting();
+
+ private:
+  void CreateControls();
+  void SetTabOrder();
+  void ConnectHandlers();
+  QWidget* Control(TControl control) const;
+  QAbstractButton* Button(TControl control) const;
+
+  TfValtrin FBehaviour;  // first, so that the log exists for the list
+
+  QWidget* Panel1;
+  QLabel* Label4;
+  TBevel* Bevel1;
+  QGroupBox* GroupBox1;
+  QLabel* Label1;
+  QLineEdit* ePath;
+  QPushButton* Button1;
+  QCheckBox* cSubDir;
+  QLabel* Label2;
+  TUpperCaseEdit* eMask;
+  QLabel* Label3;
+  QGroupBox* GroupBox3;
+  QCheckBox* cRenDir;
+  QLabel* Label6;
+  QCheckBox* cReplSpace;
+  QCheckBox* cNonAlphaNum;
+  QLabel* Label7;
+  QCheckBox* cRemUndr;
+  QCheckBox* cReplUndr;
+  QCheckBox* cRemSpace;
+  QGroupBox* GroupBox2;
+  QRadioButton* rNoChangeName;
+  QRadioButton* rUpperName;
+  QRadioButton* rLowerName;
+  TRadioGroup* rgReplChar;
+  TLogListBox* lbMessage;
+  QGroupBox* GroupBox4;
+  QLabel* Label9;
+  QPlainTextEdit* mTable;
+  QCheckBox* cUseTable;
+  QLabel* Label5;
+  TLinkLabel* lAuthor;
+  TLinkLabel* lWeb;
+  QPushButton* bOK;
+  QPushButton* bCancel;
+};
