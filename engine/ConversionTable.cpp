@@ -7,7 +7,7 @@ namespace {
 // of even a small part of this length, so cutting there changes nothing but
 // which error the rename of such a name fails with, while the table can no
 // longer exhaust memory.
-constexpr std::size_t kMaxImage = std::size_t{1} << 16;
+constexpr std::size_t kMaxTranslation = std::size_t{1} << 16;
 
 }  // namespace
 
@@ -25,16 +25,16 @@ void TConversionTable::Build(const std::vector<std::u16string>& lines) {
   // would never have seen the character.
   FPageOf.fill(0);
   FPages.clear();
-  std::vector<std::u16string> images;  // slot i is images[i - 1]
+  std::vector<std::u16string> translations;  // slot i is translations[i - 1]
   for (auto row = FRows.rbegin(); row != FRows.rend(); ++row) {
-    std::u16string image;
+    std::u16string translation;
     for (char16_t unit : row->New) {
-      if (image.size() == kMaxImage) break;
+      if (translation.size() == kMaxTranslation) break;
       const std::uint32_t slot = SlotOf(unit);
       if (slot == 0)
-        image.push_back(unit);
+        translation.push_back(unit);
       else
-        image.append(images[slot - 1], 0, kMaxImage - image.size());
+        translation.append(translations[slot - 1], 0, kMaxTranslation - translation.size());
     }
 
     std::uint32_t& page = FPageOf[row->Old >> 8];
@@ -45,17 +45,17 @@ void TConversionTable::Build(const std::vector<std::u16string>& lines) {
     }
     std::uint32_t& slot = FPages[page - 1][row->Old & 0xFF];
     if (slot == 0) {
-      images.emplace_back();
-      slot = static_cast<std::uint32_t>(images.size());
+      translations.emplace_back();
+      slot = static_cast<std::uint32_t>(translations.size());
     }
-    images[slot - 1] = std::move(image);
+    translations[slot - 1] = std::move(translation);
   }
 
-  FImages.clear();
-  FImageStart.assign(1, 0);
-  for (const std::u16string& image : images) {
-    FImages += image;
-    FImageStart.push_back(FImages.size());
+  FTranslations.clear();
+  FTranslationStart.assign(1, 0);
+  for (const std::u16string& translation : translations) {
+    FTranslations += translation;
+    FTranslationStart.push_back(FTranslations.size());
   }
 }
 
@@ -76,7 +76,7 @@ void TConversionTable::Apply(std::u16string_view text, std::u16string& out) cons
   for (char16_t unit : text) {
     const std::uint32_t slot = SlotOf(unit);
     touched |= slot != 0;
-    size += slot == 0 ? 1 : FImageStart[slot] - FImageStart[slot - 1];
+    size += slot == 0 ? 1 : FTranslationStart[slot] - FTranslationStart[slot - 1];
   }
   if (!touched) {
     out.assign(text);
@@ -84,19 +84,14 @@ void TConversionTable::Apply(std::u16string_view text, std::u16string& out) cons
   }
   out.resize(size);
   char16_t* dst = out.data();
-  const char16_t* const images = FImages.data();
+  const char16_t* const translations = FTranslations.data();
   for (char16_t unit : text) {
     const std::uint32_t slot = SlotOf(unit);
     if (slot == 0) {
       *dst++ = unit;
       continue;
     }
-    for (std::size_t k = FImageStart[slot - 1]; k < FImageStart[slot]; ++k) *dst++ = images[k];
+    for (std::size_t k = FTranslationStart[slot - 1]; k < FTranslationStart[slot]; ++k)
+      *dst++ = translations[k];
   }
-}
-
-std::u16string TConversionTable::Apply(std::u16string_view text) const {
-  std::u16string out;
-  Apply(text, out);
-  return out;
 }

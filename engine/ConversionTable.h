@@ -23,27 +23,27 @@ class TConversionTable {
   // Rebuilds the rows from the lines: "Old=New", Old being the line's first
   // character; lines without "=" give no row.
   void Build(const std::vector<std::u16string>& lines);
-  // The name with every row applied, row by row.
-  std::u16string Apply(std::u16string_view text) const;
-  // The same into `out`, whose capacity is reused: the name transformation
-  // calls this once per entry of a tree. `out` must not alias `text`.
+  // The text with every row applied, row by row, into `out`, whose capacity
+  // is reused: the name transformation calls this once per entry of a tree.
+  // `out` must not alias `text`.
   void Apply(std::u16string_view text, std::u16string& out) const;
 
   const std::vector<TConversion>& Rows() const { return FRows; }
 
  private:
-  // What one code unit becomes after all the rows: slot 0 is "itself",
-  // slot i > 0 is FImages[FImageStart[i - 1], FImageStart[i]). Slots are
+  // What one code unit becomes after all the rows, its translation: slot 0
+  // is "itself", slot i > 0 is FTranslations[FTranslationStart[i - 1],
+  // FTranslationStart[i]). Slots are
   // found through pages of 256 code units, so a table that touches only the
   // Cyrillic block costs one page, not an entry for every code unit.
   using TPage = std::array<std::uint32_t, 256>;
   std::uint32_t SlotOf(char16_t unit) const;
 
   std::vector<TConversion> FRows;
-  std::array<std::uint32_t, 256> FPageOf{};  // 0: no row touches the page
-  std::vector<TPage> FPages;                 // page i + 1 is FPages[i]
-  std::vector<std::size_t> FImageStart;      // starts with 0
-  std::u16string FImages;
+  std::array<std::uint32_t, 256> FPageOf{};    // 0: no row touches the page
+  std::vector<TPage> FPages;                   // page i + 1 is FPages[i]
+  std::vector<std::size_t> FTranslationStart;  // starts with 0
+  std::u16string FTranslations;
 };
 
 // The 66 lines the window shows before any stored settings are loaded:

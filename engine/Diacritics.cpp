@@ -3,16 +3,15 @@
 #include <array>
 #include <cstdint>
 
+#include "AsciiMap.h"
 #include "TextHelpers.h"
 
 namespace {
 
-constexpr std::uint8_t kDropped = 0;
-
 struct TRun {
   char16_t First;
   char16_t Last;
-  std::uint8_t Byte;
+  std::uint8_t Byte;  // 0: removed
 };
 
 constexpr TRun kRuns[] = {
@@ -29,7 +28,8 @@ const TMap& Map() {
     m.fill('?');
     for (unsigned unit = 0; unit < 0x80; ++unit) m[unit] = static_cast<std::uint8_t>(unit);
     for (const TRun& run : kRuns)
-      for (unsigned unit = run.First; unit <= run.Last; ++unit) m[unit] = run.Byte;
+      for (unsigned unit = run.First; unit <= run.Last; ++unit)
+        m[unit] = run.Byte == 0 ? kRemovedUnit : run.Byte;
     return m;
   }();
   return map;
@@ -44,15 +44,16 @@ void RemoveDiacritics(std::u16string_view text, std::u16string& out) {
   char16_t* dst = begin;
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char16_t unit = text[i];
-    if (unit < 0x80) {  // U+0000 would otherwise read as "dropped"
+    if (unit < 0x80) {  // most names are mostly ASCII: no look into the large map
       *dst++ = unit;
       continue;
     }
     const std::uint8_t byte = map[unit];
-    if (byte == kDropped) continue;
-    *dst++ = byte;
-    // A character outside the Basic Multilingual Plane is one "?", not two.
-    if (IsSurrogatePairAt(text, i)) ++i;
+    if (byte != kRemovedUnit) {
+      *dst++ = byte;
+      // A character outside the Basic Multilingual Plane is one "?", not two.
+      if (IsSurrogatePairAt(text, i)) ++i;
+    }
   }
   out.resize(static_cast<std::size_t>(dst - begin));
 }

@@ -2,12 +2,11 @@
 
 #include <algorithm>
 
+#include "AsciiMap.h"
 #include "Diacritics.h"
 #include "TextHelpers.h"
 
 namespace {
-
-constexpr std::uint8_t kRemoved = 0x80;
 
 // The character options that act once the window's pairs are settled: the
 // window disables one check box of each pair while the other is checked, and
@@ -35,12 +34,14 @@ TSteps StepsOf(const TRenameOptions& o, char16_t repl) {
 }
 
 // One character through the character options, in their fixed order.
-std::uint8_t ThroughSteps(char16_t unit, bool inBase, const TSteps& s) {
+// `replaceNonAlphaNum` is what the NonAlphaNum step makes of a character.
+template <typename TReplace>
+std::uint8_t ThroughSteps(char16_t unit, const TSteps& s, TReplace replaceNonAlphaNum) {
   if (s.SpaceToRepl && unit == u' ') unit = s.Repl;
-  if (s.NonAlphaNum && inBase && !IsAsciiAlphaNum(unit)) unit = s.Repl;
+  if (s.NonAlphaNum) unit = replaceNonAlphaNum(unit);
   if (s.ReplToSpace && unit == s.Repl) unit = u' ';
-  if (s.RemoveRepl && unit == s.Repl) return kRemoved;
-  if (s.RemoveSpace && unit == u' ') return kRemoved;
+  if (s.RemoveRepl && unit == s.Repl) return kRemovedUnit;
+  if (s.RemoveSpace && unit == u' ') return kRemovedUnit;
   if (s.Upper) unit = AsciiUpper(unit);
   if (s.Lower) unit = AsciiLower(unit);
   return static_cast<std::uint8_t>(unit);
@@ -82,36 +83,44 @@ TTransformResult TNameTransformer::TransformName(std::u16string_view name, bool 
   result.Eligible = isDirectory ? options.RenameDir : ExtensionAllowed(name, options.Masks);
   if (!result.Eligible) return result;
 
-  std::u16string_view text = name;
-  if (options.UseTable) {
-    ATable.Apply(name, FTabled);
-    text = FTabled;
-  }
+  const std::u16string_view text = options.UseTable ? ApplyTable(name) : name;
   RemoveDiacritics(text, result.NewName);
   ApplyCharacterOptions(result.NewName, options);
   return result;
 }
 
-std::u16string TNameTransformer::ReplaceNonAlphaNum(std::u16string_view text) const {
-  std::u16string out(text);
-  const std::size_t base = ExtensionStart(out);
+std::u16string_view TNameTransformer::ApplyTable(std::u16string_view text) {
+  ATable.Apply(text, FTableOutput);
+  return FTableOutput;
+}
+
+std::u16string TNameTransformer::ReplaceNonAlphaNum(std::u16string text) const {
+  const std::size_t base = ExtensionStart(text);
   for (std::size_t i = 0; i < base; ++i)
-    if (!IsAsciiAlphaNum(out[i])) out[i] = FReplChar;
-  return out;
+    if (!IsAsciiAlphaNum(text[i])) text[i] = FReplChar;
+  return text;
 }
 
 // Each option maps one character to one character or to none, and none of
 // them makes or takes a dot, so where the extension starts is known before
-// the first step and every character can go through all the steps at once.
+// the first step and every character can go through all the steps at once,
+// by one look into the map for the base name or the one for the extension.
 void TNameTransformer::ApplyCharacterOptions(std::u16string& name, const TRenameOptions& options) {
   const TSteps steps = StepsOf(options, FReplChar);
   if (!steps.Any()) return;
-  if (steps.Key() != FMapsFor) {
+  if (steps.Key() != FMapsKey) {
+    // ReplaceNonAlphaNum itself says what becomes of a character: in a base
+    // name, which it is when a dot follows it, or in an extension, which it
+    // keeps.
+    const auto inBase = [this](char16_t unit) {
+      return ReplaceNonAlphaNum(std::u16string{unit, u'.'}).front();
+    };
+    const auto inExtension = [](char16_t unit) { return unit; };
     for (char16_t unit = 0; unit < 0x80; ++unit) {
-      FBaseMap[unit] = ThroughSteps(unit, true, steps);
-      FExtensionMap[unit] = ThroughSteps(unit, false, steps);
+      FBaseMap[unit] = ThroughSteps(unit, steps, inBase);
+      FExtensionMap[unit] = ThroughSteps(unit, steps, inExtension);
     }
-    FMapsFor = steps.Key();
+    FMapsKey = steps.Key();
   }
 
   // The name is ASCII here: it has been through RemoveDiacritics.
@@ -120,7 +129,7 @@ void TNameTransformer::ApplyCharacterOptions(std::u16string& name, const TRename
   char16_t* dst = begin;
   for (std::size_t i = 0; i < name.size(); ++i) {
     const std::uint8_t to = (i < base ? FBaseMap : FExtensionMap)[name[i]];
-    if (to != kRemoved) *dst++ = to;
+    if (to != kRemovedUnit) *dst++ = to;
   }
   name.resize(static_cast<std::size_t>(dst - begin));
 }

@@ -27,7 +27,9 @@ class TNameTransformer {
  public:
   // Rebuilds ATable from the table text.
   void BuildTable(const std::vector<std::u16string>& lines) { ATable.Build(lines); }
-  std::u16string ApplyTable(std::u16string_view text) const { return ATable.Apply(text); }
+  // The text with every row of ATable applied. The result is held here and
+  // stays valid until the next call.
+  std::u16string_view ApplyTable(std::u16string_view text);
 
   // Whether the entry may be renamed and its new name. `name` is the entry's
   // own name, never a path.
@@ -37,7 +39,7 @@ class TNameTransformer {
   // Every non-alphanumeric character of the base name becomes FReplChar;
   // the extension is kept. Alphanumeric means A-Z, a-z and 0-9: the text that
   // reaches this step is ASCII.
-  std::u16string ReplaceNonAlphaNum(std::u16string_view text) const;
+  std::u16string ReplaceNonAlphaNum(std::u16string text) const;
 
   char16_t ReplChar() const { return FReplChar; }
   const TConversionTable& Table() const { return ATable; }
@@ -47,10 +49,11 @@ class TNameTransformer {
 
   TConversionTable ATable;
   char16_t FReplChar = u'_';
-  std::u16string FTabled;  // the table's output, reused from entry to entry
+  std::u16string FTableOutput;  // what ApplyTable returns, reused from entry to entry
   // What each ASCII character becomes under the character options in the
-  // base name and in the extension (0x80: removed). Remade only when the
-  // options change, which within a run they never do.
+  // base name and in the extension (kRemovedUnit: nothing), and the options
+  // they were made for. Remade only when the options change, which within a
+  // run they never do.
   std::array<std::uint8_t, 128> FBaseMap{}, FExtensionMap{};
-  int FMapsFor = -1;
+  int FMapsKey = -1;
 };

@@ -12,6 +12,12 @@ TConversionTable Built(const std::vector<std::u16string>& lines) {
   return table;
 }
 
+std::u16string Applied(const TConversionTable& table, std::u16string_view text) {
+  std::u16string out;
+  table.Apply(text, out);
+  return out;
+}
+
 // The rows applied as the table's users think of them: one after another,
 // each replacing every occurrence in what the rows before it produced.
 std::u16string RowByRow(const TConversionTable& table, std::u16string text) {
@@ -56,23 +62,23 @@ TEST(ConversionTable, AppliesRowsInOrder) {
       {{u"Ъ="}, u"ОбЪЕКТ", u"ОбЕКТ"},
       {{u"А=A"}, u"Аа", u"Aа"},  // letter case is significant
   };
-  for (const Case& c : cases) EXPECT_EQ(Built(c.lines).Apply(c.in), c.out) << c.lines.size();
+  for (const Case& c : cases) EXPECT_EQ(Applied(Built(c.lines), c.in), c.out) << c.lines.size();
 }
 
 TEST(ConversionTable, DefaultTableTransliteratesRussian) {
   ASSERT_EQ(DefaultTable().size(), 66u);
   const TConversionTable table = Built(DefaultTable());
-  EXPECT_EQ(table.Apply(u"Щука и ёжик, объём ЭЮЯ.txt"), u"Scuka i jozik, objom EJuJa.txt");
-  EXPECT_EQ(table.Apply(u"Žluťoučký"), u"Žluťoučký");
+  EXPECT_EQ(Applied(table, u"Щука и ёжик, объём ЭЮЯ.txt"), u"Scuka i jozik, objom EJuJa.txt");
+  EXPECT_EQ(Applied(table, u"Žluťoučký"), u"Žluťoučký");
 }
 
 TEST(ConversionTable, RebuildForgetsEarlierRows) {
   TConversionTable table = Built(DefaultTable());
   table.Build({u"a=b"});
-  EXPECT_EQ(table.Apply(u"Жаba"), u"Жаbb");
+  EXPECT_EQ(Applied(table, u"Жаba"), u"Жаbb");
   table.Build({});
   EXPECT_TRUE(table.Rows().empty());
-  EXPECT_EQ(table.Apply(u"Жаba"), u"Жаba");
+  EXPECT_EQ(Applied(table, u"Жаba"), u"Жаba");
 }
 
 TEST(ConversionTable, SelfFeedingRowsStayBounded) {
@@ -80,8 +86,8 @@ TEST(ConversionTable, SelfFeedingRowsStayBounded) {
   // characters. No file system takes such a name; the table must not try to
   // build it.
   const TConversionTable table = Built(std::vector<std::u16string>(40, u"a=aa"));
-  EXPECT_EQ(table.Apply(u"bcd"), u"bcd");
-  const std::u16string grown = table.Apply(u"a");
+  EXPECT_EQ(Applied(table, u"bcd"), u"bcd");
+  const std::u16string grown = Applied(table, u"a");
   EXPECT_GT(grown.size(), 255u);
   EXPECT_EQ(grown.find_first_not_of(u'a'), std::u16string::npos);
 }
@@ -106,7 +112,7 @@ TEST(ConversionTable, OnePassEqualsRowByRowOnRandomTables) {
     const TConversionTable table = Built(lines);
     for (int n = 0; n < 5; ++n) {
       const std::u16string name = text(12);
-      ASSERT_EQ(table.Apply(name), RowByRow(table, name)) << "round " << round;
+      ASSERT_EQ(Applied(table, name), RowByRow(table, name)) << "round " << round;
     }
   }
 }

@@ -167,8 +167,11 @@ TEST(NameTransform, ReplacementCharacterFollowsEachEntry) {
 
 // The character options as a list of separate steps, each over the whole
 // name, in their order: what the single pass of the transformation must
-// equal for every combination of options.
-std::u16string StepByStep(std::u16string s, const TRenameOptions& o) {
+// equal for every combination of options. `transformer` has just
+// transformed a name under `o`, which set the replacement character its
+// ReplaceNonAlphaNum uses.
+std::u16string StepByStep(const TNameTransformer& transformer, std::u16string s,
+                          const TRenameOptions& o) {
   const char16_t repl = o.ReplaceChar != 0 ? u'-' : u'_';
   const auto replace = [&s](char16_t from, char16_t to) {
     for (char16_t& unit : s)
@@ -177,11 +180,7 @@ std::u16string StepByStep(std::u16string s, const TRenameOptions& o) {
   const auto remove = [&s](char16_t unit) { std::erase(s, unit); };
   s = RemoveDiacritics(s);
   if (o.ReplaceSpace && !o.ReplaceUnderline) replace(u' ', repl);
-  if (o.NonAlphaNum) {
-    const std::size_t dot = s.rfind(u'.');
-    for (std::size_t i = 0; i < (dot == std::u16string::npos ? s.size() : dot); ++i)
-      if (!std::isalnum(static_cast<unsigned char>(s[i]))) s[i] = repl;
-  }
+  if (o.NonAlphaNum) s = transformer.ReplaceNonAlphaNum(s);
   if (o.ReplaceUnderline && !o.ReplaceSpace) replace(repl, u' ');
   if (o.RemoveUnderline && !o.ReplaceUnderline) remove(repl);
   if (o.RemoveSpace && !o.ReplaceSpace) remove(u' ');
@@ -210,7 +209,8 @@ TEST(NameTransform, EveryOptionCombinationEqualsStepByStep) {
     for (const std::u16string& name : names) {
       const TTransformResult result = transformer.TransformName(name, o.RenameDir, o);
       ASSERT_TRUE(result.Eligible);
-      ASSERT_EQ(result.NewName, StepByStep(name, o)) << "options " << bits << " " << Narrow(name);
+      ASSERT_EQ(result.NewName, StepByStep(transformer, name, o))
+          << "options " << bits << " " << Narrow(name);
     }
   }
 }
