@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The Windows leg of the tests, run by scripts/test.sh and runnable alone:
-# the core (engine, settings, platform layer; no window) and its tests,
+# the program (build-win/valtrin.exe, its window made of the system's own
+# controls) and the core (engine, settings, platform layer) with their tests,
 # GoogleTest with them, cross-built for 64-bit Windows with Debian's
 # mingw-w64 from the preset "windows" into build-win/; then every test runs
 # under Wine, on real temporary directories and the Wine registry, in a Wine
@@ -31,6 +32,12 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
   "$wine" wineboot --init >/dev/null 2>&1 || true
   "$wineserver" -w
   [ -f "$WINEPREFIX/system.reg" ] || { echo "wineboot made no prefix in $WINEPREFIX" >&2; exit 1; }
+fi
+# Without a display, Wine creates windows only with its null graphics
+# driver; the window's tests create theirs hidden and need nothing more.
+if ! grep -q '^"Graphics"="null"' "$WINEPREFIX/user.reg"; then
+  "$wine" reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f >/dev/null 2>&1
+  "$wineserver" -w
 fi
 
 # One Wine server and its services for all the tests, started before the
