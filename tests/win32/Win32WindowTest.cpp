@@ -122,6 +122,26 @@ class TBoxAnswerer {
   UINT_PTR FTimer;
 };
 
+// The pop-up menu of this thread as it showed: its items' texts; the first
+// item is then chosen with the keyboard.
+std::vector<std::wstring>* gMenuSeen = nullptr;
+
+void CALLBACK ChooseFirstMenuItem(HWND, UINT, UINT_PTR id, DWORD) {
+  const HWND menuWindow = FindWindowW(L"#32768", nullptr);
+  if (!menuWindow || !IsWindowVisible(menuWindow)) return;
+  KillTimer(nullptr, id);
+  const auto menu = reinterpret_cast<HMENU>(SendMessageW(menuWindow, MN_GETHMENU, 0, 0));
+  for (int item = 0; item < GetMenuItemCount(menu); ++item) {
+    wchar_t text[128] = {};
+    GetMenuStringW(menu, static_cast<UINT>(item), text, 128, MF_BYPOSITION);
+    gMenuSeen->push_back(text);
+  }
+  for (const UINT key : {VK_DOWN, VK_RETURN}) {
+    PostMessageW(menuWindow, WM_KEYDOWN, key, 1);
+    PostMessageW(menuWindow, WM_KEYUP, key, 0xC0000001);
+  }
+}
+
 fs::path NewTempDir() {
   std::random_device random;
   for (;;) {
@@ -565,11 +585,58 @@ TEST_F(Win32Window, CtrlCAndTheMenuCopyTheLog) {
   SetKeyboardState(keys);
   EXPECT_EQ(copiedRows(), expected);
 
+  // Right-click, or the menu key: the list's pop-up menu.
   OpenClipboard(nullptr);
   EmptyClipboard();
   CloseClipboard();
-  SendMessageW(FWindow->Handle(), WM_COMMAND, MAKEWPARAM(1001, 0), 0);
+  std::vector<std::wstring> menu;
+  gMenuSeen = &menu;
+  SetTimer(nullptr, 0, 20, ChooseFirstMenuItem);
+  SendMessageW(FWindow->Handle(), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(Control(idlbMessage)),
+               -1);
+  Pump();
+  gMenuSeen = nullptr;
+  EXPECT_EQ(menu, std::vector<std::wstring>{L"Kopírovat log do schránky\tCtrl+C"});
   EXPECT_EQ(copiedRows(), expected);
+}
+
+// The run lets the pending messages through, but a close among them does
+// not end it, nor does it close the window afterwards.
+TEST_F(Win32Window, CloseDuringARunIsIgnored) {
+  Open();
+  const fs::path& tree = MakeTree();
+  Type(idePath, tree.wstring());
+  const TBoxAnswerer answerer(IDOK);
+  PostMessageW(FWindow->Handle(), WM_CLOSE, 0, 0);
+  SendMessageW(Control(idOK), BM_CLICK, 0, 0);
+  EXPECT_EQ(answerer.Seen().size(), 1u);
+  Pump();
+  EXPECT_TRUE(FWindow->IsOpen());
+  EXPECT_EQ(Names(tree),
+            (std::vector<std::wstring>{L"Složka", L"Zlutoucky kun.txt", L"caj.txt", L"plain.txt"}));
+}
+
+// Underlined, in the system's colour for hot-tracked items, with the hand
+// cursor over them.
+TEST_F(Win32Window, LinksLookLikeLinks) {
+  Open();
+  for (const TControlId id : {idlAuthor, idlWeb}) {
+    SCOPED_TRACE(id);
+    LOGFONTW font{};
+    GetObjectW(reinterpret_cast<HFONT>(SendMessageW(Control(id), WM_GETFONT, 0, 0)), sizeof font,
+               &font);
+    EXPECT_TRUE(font.lfUnderline);
+    const HDC canvas = GetDC(Control(id));
+    SendMessageW(FWindow->Handle(), WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(canvas),
+                 reinterpret_cast<LPARAM>(Control(id)));
+    EXPECT_EQ(GetTextColor(canvas), GetSysColor(COLOR_HOTLIGHT));
+    ReleaseDC(Control(id), canvas);
+    EXPECT_TRUE(SendMessageW(FWindow->Handle(), WM_SETCURSOR, reinterpret_cast<WPARAM>(Control(id)),
+                             MAKELPARAM(HTCLIENT, WM_MOUSEMOVE)));
+    EXPECT_EQ(GetCursor(), LoadCursorW(nullptr, IDC_HAND));
+  }
+  EXPECT_EQ(WindowText(Control(idlAuthor)), L"Pelvan software");
+  EXPECT_EQ(WindowText(Control(idlWeb)), L"https://www.pelvan.example/valtrin");
 }
 
 TEST_F(Win32Window, FolderBrowserKeepsThePathWhenCancelledAndMovesTheFocus) {

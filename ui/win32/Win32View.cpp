@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cwchar>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "Links.h"
@@ -87,6 +88,11 @@ bool TWin32View::Create(bool show) {
     windowClass.cbWndExtra = DLGWINDOWEXTRA;
     windowClass.hInstance = program;
     windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    // The program's own icon, in the sizes of the title bar and Alt+Tab.
+    for (const auto& [icon, size] :
+         {std::pair{&windowClass.hIcon, SM_CXICON}, std::pair{&windowClass.hIconSm, SM_CXSMICON}})
+      *icon = static_cast<HICON>(LoadImageW(program, L"IDI_ICON1", IMAGE_ICON,
+                                            GetSystemMetrics(size), GetSystemMetrics(size), 0));
     windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
     windowClass.lpszClassName = WindowClassName;
     return RegisterClassExW(&windowClass);
