@@ -225,9 +225,9 @@ class Win32Window : public ::testing::Test {
     if (!FTree.empty()) fs::remove_all(FTree);
   }
 
-  TWin32View& Open() {
+  TWin32View& Open(int dpi = 0) {
     FWindow = std::make_unique<TWin32View>();
-    EXPECT_TRUE(FWindow->Create(false));
+    EXPECT_TRUE(FWindow->Create(false, dpi));
     Pump();
     return *FWindow;
   }
@@ -390,6 +390,42 @@ TEST_F(Win32Window, ControlsSitWhereTheDefinitionPutsThem) {
   EXPECT_TRUE(listStyle & LBS_NODATA);
   EXPECT_FALSE(listStyle & (LBS_HASSTRINGS | LBS_NOINTEGRALHEIGHT | WS_HSCROLL));
   EXPECT_TRUE(GetWindowLongPtrW(Control(ideMask), GWL_STYLE) & ES_UPPERCASE);
+}
+
+// On a screen of more dots per inch the program scales its layout itself,
+// the font and the log's rows with it, and keeps every proportion.
+TEST_F(Win32Window, LayoutScalesWithTheScreen) {
+  constexpr int dpi = 144;
+  const auto scale = [](int pixels) { return MulDiv(pixels, dpi, 96); };
+  const TWin32View& window = Open(dpi);
+  RECT client{};
+  GetClientRect(window.Handle(), &client);
+  EXPECT_EQ(client.right, scale(527));
+  EXPECT_EQ(client.bottom, scale(483));
+  LOGFONTW font{};
+  GetObjectW(reinterpret_cast<HFONT>(SendMessageW(Control(idePath), WM_GETFONT, 0, 0)), sizeof font,
+             &font);
+  EXPECT_EQ(font.lfHeight, -scale(11));
+  EXPECT_EQ(SendMessageW(Control(idlbMessage), LB_GETITEMHEIGHT, 0, 0), scale(16));
+
+  const auto corner = [&window](HWND control) {
+    RECT place{};
+    GetWindowRect(control, &place);
+    MapWindowPoints(HWND_DESKTOP, window.Handle(), reinterpret_cast<POINT*>(&place), 2);
+    return place;
+  };
+  for (const TPlace& expected : kLayout) {
+    SCOPED_TRACE(testing::Message() << "control " << expected.Id);
+    const RECT parent = expected.Parent ? corner(Control(expected.Parent)) : RECT{};
+    const RECT place = corner(Control(expected.Id));
+    EXPECT_EQ(place.left - parent.left, scale(expected.Place.left));
+    EXPECT_EQ(place.top - parent.top, scale(expected.Place.top));
+    // The list trims its height to whole rows.
+    if (expected.Place.right && expected.Id != idlbMessage) {
+      EXPECT_EQ(place.right - place.left, scale(expected.Place.right));
+      EXPECT_EQ(place.bottom - place.top, scale(expected.Place.bottom));
+    }
+  }
 }
 
 TEST_F(Win32Window, CaptionCarriesTheVersionOfTheResource) {

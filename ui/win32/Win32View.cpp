@@ -77,7 +77,7 @@ TWin32View::~TWin32View() {
     if (object) DeleteObject(object);
 }
 
-bool TWin32View::Create(bool show) {
+bool TWin32View::Create(bool show, int dpi) {
   const HINSTANCE program = GetModuleHandleW(nullptr);
   // DefDlgProcW behind the window's own procedure makes it a dialog to the
   // dialog manager: a default button, and the focus kept across activation.
@@ -99,9 +99,12 @@ bool TWin32View::Create(bool show) {
   }();
   if (!windowClass) return false;
 
-  const HDC screen = GetDC(nullptr);
-  FDpi = GetDeviceCaps(screen, LOGPIXELSY);
-  ReleaseDC(nullptr, screen);
+  FDpi = dpi;
+  if (FDpi == 0) {
+    const HDC screen = GetDC(nullptr);
+    FDpi = GetDeviceCaps(screen, LOGPIXELSY);
+    ReleaseDC(nullptr, screen);
+  }
   FFont = CreateWindowFont(FDpi, false, false);
   FBoldFont = CreateWindowFont(FDpi, true, false);
   FUnderlineFont = CreateWindowFont(FDpi, false, true);

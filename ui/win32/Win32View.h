@@ -23,9 +23,10 @@ class TWin32View final : public IValtrinView {
   TWin32View& operator=(const TWin32View&) = delete;
 
   // Builds the window and its controls and runs FormCreate, which loads the
-  // settings; shows the window centred on the desktop when asked. False
-  // when the system would not create the window.
-  bool Create(bool show);
+  // settings; shows the window centred on the desktop when asked. The
+  // layout is scaled from 96 dots per inch to `dpi`, the screen's when 0.
+  // False when the system would not create the window.
+  bool Create(bool show, int dpi = 0);
   // Until the window has closed.
   bool IsOpen() const { return FHandle && IsWindow(FHandle); }
   HWND Handle() const { return FHandle; }
