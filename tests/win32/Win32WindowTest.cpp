@@ -9,20 +9,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
 #include <memory>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "ApplicationSetup.h"
 #include "LogListBox.h"
 #include "Settings.h"
+#include "TempDir.h"
 #include "Win32View.h"
 #include "WindowLayout.h"
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -142,22 +138,6 @@ void CALLBACK ChooseFirstMenuItem(HWND, UINT, UINT_PTR id, DWORD) {
   }
 }
 
-fs::path NewTempDir() {
-  std::random_device random;
-  for (;;) {
-    fs::path dir = fs::temp_directory_path() / (L"valtrin-win32-" + std::to_wstring(random()));
-    if (fs::create_directory(dir)) return dir;
-  }
-}
-
-std::vector<std::wstring> Names(const fs::path& dir) {
-  std::vector<std::wstring> names;
-  for (const fs::directory_entry& entry : fs::directory_iterator(dir))
-    names.push_back(entry.path().filename().wstring());
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 std::wstring Clipboard() {
   std::wstring text;
   if (!OpenClipboard(nullptr)) return L"(no clipboard)";
@@ -222,7 +202,7 @@ class Win32Window : public ::testing::Test {
       RegCloseKey(saved);
       RegDeleteTreeW(HKEY_CURRENT_USER, kSavedKey);
     }
-    if (!FTree.empty()) fs::remove_all(FTree);
+    FTree.reset();
   }
 
   TWin32View& Open(int dpi = 0) {
@@ -264,19 +244,18 @@ class Win32Window : public ::testing::Test {
   }
 
   // A tree with three files and one directory whose names lose their marks.
-  const fs::path& MakeTree() {
-    FTree = NewTempDir();
-    std::ofstream(FTree / L"Žluťoučký kůň.txt").put('x');
-    std::ofstream(FTree / L"čaj.txt").put('x');
-    std::ofstream(FTree / L"plain.txt").put('x');
-    fs::create_directory(FTree / L"Složka");
-    std::ofstream(FTree / L"Složka" / L"é.txt").put('x');
-    return FTree;
+  const TTempDir& MakeTree() {
+    FTree = std::make_unique<TTempDir>();
+    for (const wchar_t* file : {L"Žluťoučký kůň.txt", L"čaj.txt", L"plain.txt"})
+      FTree->MakeFile(file, "x");
+    FTree->MakeDir(L"Složka");
+    FTree->MakeFile(L"Složka\\é.txt", "x");
+    return *FTree;
   }
 
   static TApplicationSetup* FSetup;
   std::unique_ptr<TWin32View> FWindow;
-  fs::path FTree;
+  std::unique_ptr<TTempDir> FTree;
   bool FHadSettings = false;
 };
 
@@ -479,17 +458,17 @@ TEST_F(Win32Window, EnabledStatesFollowTheirOptions) {
 // the box reports the counts in four lines, with OK only and no icon.
 TEST_F(Win32Window, EnterRunsAndReportsTheCounts) {
   Open();
-  const fs::path& tree = MakeTree();
-  Type(idePath, tree.wstring());
+  const TTempDir& tree = MakeTree();
+  Type(idePath, tree.Path());
   Click(idcSubDir);
   Click(idcRenDir);
   SetFocus(Control(idePath));
   const TBoxAnswerer answerer(IDOK);
   PressKey(VK_RETURN);
 
-  EXPECT_EQ(Names(tree),
+  EXPECT_EQ(tree.List(),
             (std::vector<std::wstring>{L"Slozka", L"Zlutoucky kun.txt", L"caj.txt", L"plain.txt"}));
-  EXPECT_EQ(Names(tree / L"Slozka"), std::vector<std::wstring>{L"e.txt"});
+  EXPECT_EQ(tree.List(L"Slozka"), std::vector<std::wstring>{L"e.txt"});
   EXPECT_EQ(SendMessageW(Control(idlbMessage), LB_GETCOUNT, 0, 0), 4);
   ASSERT_EQ(answerer.Seen().size(), 1u);
   const TModalBox& box = answerer.Seen().front();
@@ -587,15 +566,15 @@ TEST_F(Win32Window, StoredSettingsFillTheControls) {
 // text: every row followed by CR LF, the last one too.
 TEST_F(Win32Window, CtrlCAndTheMenuCopyTheLog) {
   Open();
-  const fs::path& tree = MakeTree();
-  Type(idePath, tree.wstring());
+  const TTempDir& tree = MakeTree();
+  Type(idePath, tree.Path());
   Click(idcSubDir);
   Click(idcRenDir);
   {
     const TBoxAnswerer answerer(IDOK);
     Click(idOK);
   }
-  const std::wstring dir = tree.wstring() + L"\\";
+  const std::wstring dir = tree.Path() + L"\\";
   std::vector<std::wstring> expected{dir + L"Složka\\é.txt", dir + L"Složka",
                                      dir + L"Žluťoučký kůň.txt", dir + L"čaj.txt"};
   std::sort(expected.begin(), expected.end());
@@ -640,15 +619,15 @@ TEST_F(Win32Window, CtrlCAndTheMenuCopyTheLog) {
 // not end it, nor does it close the window afterwards.
 TEST_F(Win32Window, CloseDuringARunIsIgnored) {
   Open();
-  const fs::path& tree = MakeTree();
-  Type(idePath, tree.wstring());
+  const TTempDir& tree = MakeTree();
+  Type(idePath, tree.Path());
   const TBoxAnswerer answerer(IDOK);
   PostMessageW(FWindow->Handle(), WM_CLOSE, 0, 0);
   SendMessageW(Control(idOK), BM_CLICK, 0, 0);
   EXPECT_EQ(answerer.Seen().size(), 1u);
   Pump();
   EXPECT_TRUE(FWindow->IsOpen());
-  EXPECT_EQ(Names(tree),
+  EXPECT_EQ(tree.List(),
             (std::vector<std::wstring>{L"Složka", L"Zlutoucky kun.txt", L"caj.txt", L"plain.txt"}));
 }
 
