@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ApplicationSetup.h"
@@ -519,12 +520,13 @@ TEST_F(Win32Window, EscapeClosesAndSaves) {
 // Every way the system closes a window saves; the end of the session saves
 // too, even during a run, which no close may end.
 TEST_F(Win32Window, EveryWayOfClosingSaves) {
-  for (const UINT message : {UINT{WM_CLOSE}, UINT{WM_QUERYENDSESSION}}) {
+  for (const auto [message, wParam] :
+       {std::pair<UINT, WPARAM>{WM_CLOSE, 0}, {WM_QUERYENDSESSION, 0}, {WM_ENDSESSION, TRUE}}) {
     SCOPED_TRACE(message);
     RegDeleteTreeW(HKEY_CURRENT_USER, kKey);
     Open();
     Type(idePath, L"E:\\");
-    SendMessageW(FWindow->Handle(), message, 0, 0);
+    SendMessageW(FWindow->Handle(), message, wParam, 0);
     EXPECT_EQ(StoredString(L"Path"), L"E:\\");
   }
   Open();
