@@ -20,7 +20,7 @@ void TRenameEngine::Walk() {
       Ascend();
       continue;
     }
-    const TDirEntry& entry = level.Entries[level.Next++];
+    TDirEntry& entry = level.Entries[level.Next++];
     if (FObserver) FObserver->Tick();
     const std::u16string name = DecodeName(entry.Name);
     if (!entry.IsDirectory) {
@@ -64,8 +64,8 @@ void TRenameEngine::Ascend() {
   }
   done.Dir.Close();
   if (FLevels.empty() || child == nullptr) return;
-  const TWalkLevel& up = FLevels.back();
-  const TNativeNameView name = up.Entries[up.Next - 1].Name;
+  TWalkLevel& up = FLevels.back();
+  TNativeName& name = up.Entries[up.Next - 1].Name;
   RenameItem(up.Dir, name, DecodeName(name), true);
 }
 

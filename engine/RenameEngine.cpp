@@ -45,5 +45,6 @@ void TRenameEngine::OfferChosenDirectory() {
 
   TDirectory parent;
   parent.Open(FDir);  // when it cannot be opened the move fails and is logged
-  RenameItem(parent, EncodeName(name), name, true);
+  TNativeName nativeName = EncodeName(name);
+  RenameItem(parent, nativeName, name, true);
 }

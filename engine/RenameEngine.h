@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "Directory.h"
@@ -59,6 +60,10 @@ class TRenameEngine {
     std::size_t Next = 0;
     // Given when the log first needs it.
     TRenameLog::TDirId LogDir = TRenameLog::kNoDir;
+    // The names the directory holds now, made from Entries when a change of
+    // letter case first asks and kept up with every rename since.
+    std::unordered_set<TNativeName> Names;
+    bool HasNames = false;
   };
 
   void Walk();
@@ -66,8 +71,9 @@ class TRenameEngine {
   void Ascend();
   bool Reenter(TWalkLevel& level, const TDirectory* child);
   TNativeNameView NameOfLevel(std::size_t level) const;
-  void RenameItem(const TDirectory& dir, TNativeNameView nativeName, std::u16string_view name,
+  void RenameItem(const TDirectory& dir, TNativeName& nativeName, std::u16string_view name,
                   bool isDirectory);
+  bool IsListed(const TDirectory& dir, TNativeNameView oldName, TNativeNameView newName);
   void AppendLog(std::u16string_view name, TLogKind kind);
   TRenameLog::TDirId LogDirectory();
 

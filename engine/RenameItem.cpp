@@ -1,18 +1,31 @@
 #include "NewNameCheck.h"
 #include "PathDelimiter.h"
 #include "RenameEngine.h"
+#include "TextHelpers.h"
 
-void TRenameEngine::RenameItem(const TDirectory& dir, TNativeNameView nativeName,
+void TRenameEngine::RenameItem(const TDirectory& dir, TNativeName& nativeName,
                                std::u16string_view name, bool isDirectory) {
   // A chosen path may end in "." or "..": those name no entry of their own.
   if (name == u"." || name == u"..") return;
   const TTransformResult result = FTransformer.TransformName(name, isDirectory, FOptions);
   if (!result.Eligible || result.NewName == name) return;
 
-  const bool moved = IsAcceptableNewName(name, result.NewName) &&
-                     dir.Move(nativeName, EncodeName(result.NewName), isDirectory);
+  const TNativeName newName = EncodeName(result.NewName);
+  TNativeName current(nativeName);
+  const bool moved =
+      IsAcceptableNewName(name, result.NewName) &&
+      dir.Move(nativeName, newName, isDirectory, IsListed(dir, nativeName, newName), current);
+  const bool renamed = current != nativeName;
+  if (renamed && !FLevels.empty() && FLevels.back().HasNames) {
+    FLevels.back().Names.erase(nativeName);
+    FLevels.back().Names.insert(current);
+  }
+  // The listing follows the renames, for IsListed.
+  if (renamed) nativeName = std::move(current);
   if (!moved) {
-    AppendLog(name, lkFailed);
+    // Under the name it bears now: its old one, or, where the system refused
+    // both the new spelling and the way back, the temporary one.
+    AppendLog(renamed ? DecodeName(nativeName) : std::u16string(name), lkFailed);
   } else if (isDirectory) {
     ++AdrCount;
     AppendLog(name, lkDirRenamed);
@@ -20,6 +33,29 @@ void TRenameEngine::RenameItem(const TDirectory& dir, TNativeNameView nativeName
     ++FileCount;
     AppendLog(name, lkFileRenamed);
   }
+}
+
+// Whether the directory holds an entry of exactly `newName`, asked only
+// where the names differ in letter case alone: a case-insensitive file
+// system then calls the name taken by the entry itself. Decided from the
+// listing the walk holds, so that many such names cost no more than others.
+bool TRenameEngine::IsListed(const TDirectory& dir, TNativeNameView oldName,
+                             TNativeNameView newName) {
+  if (!SameButAsciiCase(oldName, newName)) return false;
+  if (FLevels.empty()) {
+    // The chosen directory itself: its parent is read this once.
+    std::vector<TDirEntry> entries;
+    dir.ReadListing(entries);
+    for (const TDirEntry& entry : entries)
+      if (entry.Name == newName) return true;
+    return false;
+  }
+  TWalkLevel& level = FLevels.back();
+  if (!level.HasNames) {
+    for (const TDirEntry& entry : level.Entries) level.Names.insert(entry.Name);
+    level.HasNames = true;
+  }
+  return level.Names.contains(TNativeName(newName));
 }
 
 void TRenameEngine::AppendLog(std::u16string_view name, TLogKind kind) {

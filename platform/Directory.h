@@ -60,21 +60,30 @@ class TDirectory {
   // file systems that cannot say "do not replace"; a change of letter case
   // alone also works on case-insensitive file systems. `isDirectory` tells
   // what kind of entry `oldName` is. False when nothing was renamed.
-  bool Move(TNativeNameView oldName, TNativeNameView newName, bool isDirectory) const;
+  //
+  // `newNameListed` says whether the caller's listing of the directory holds
+  // an entry of exactly `newName`: where only letter case differs, an entry
+  // found under the new name is otherwise the entry itself. `current` is set
+  // to the name the entry bears afterwards: its old name when nothing was
+  // renamed, unless the system refused both the new name and the way back
+  // from a temporary one.
+  bool Move(TNativeNameView oldName, TNativeNameView newName, bool isDirectory, bool newNameListed,
+            TNativeName& current) const;
 
- private:
   // How a step that gives an entry a name, but never takes the name from
-  // another entry, came out: a move, or the reservation of a name.
+  // another entry, came out.
   enum class TStepResult { Done, NameTaken, Failed };
 
+ private:
   // Renames `from` to `to` unless an entry bears that name already. One per
   // system (DirectoryMove_*.cpp).
   TStepResult MoveNoReplace(TNativeNameView from, TNativeNameView to, bool isDirectory) const;
   // Changes the spelling of the entry now found as `current` to `to` by way
   // of a temporary name; when the last step fails, the entry goes back to
-  // `from`. The same on every system (DirectoryMove.cpp).
+  // `from`. `now` is set to the name the entry bears afterwards. The same on
+  // every system (DirectoryMove.cpp).
   bool RespellByWayOfTemporaryName(TNativeNameView current, TNativeNameView to,
-                                   TNativeNameView from, bool isDirectory) const;
+                                   TNativeNameView from, bool isDirectory, TNativeName& now) const;
   // Makes the temporary names of this process differ from another's.
   static unsigned long ProcessId();
 

@@ -9,8 +9,12 @@ namespace {
 // way, and never this many.
 constexpr int kTemporaryNameTries = 100;
 
+// A name that says what it is, should the entry ever be left under it (when
+// the system refuses both the new spelling and the way back), and that does
+// not begin with "." and so hides nothing.
 TNativeName TemporaryName(unsigned long processId, int attempt) {
-  const std::string name = ".valtrin-" + std::to_string(processId) + "-" + std::to_string(attempt);
+  const std::string name =
+      "valtrin-docasny-nazev-" + std::to_string(processId) + "-" + std::to_string(attempt);
   return TNativeName(name.begin(), name.end());
 }
 
@@ -21,7 +25,9 @@ TNativeName TemporaryName(unsigned long processId, int attempt) {
 // entry onto itself and does nothing. Going by way of a name of another
 // spelling works everywhere, and every step of it refuses to replace.
 bool TDirectory::RespellByWayOfTemporaryName(TNativeNameView current, TNativeNameView to,
-                                             TNativeNameView from, bool isDirectory) const {
+                                             TNativeNameView from, bool isDirectory,
+                                             TNativeName& now) const {
+  now = from;
   TNativeName temporary;
   for (int attempt = 0;; ++attempt) {
     if (attempt == kTemporaryNameTries) return false;
@@ -30,7 +36,13 @@ bool TDirectory::RespellByWayOfTemporaryName(TNativeNameView current, TNativeNam
     if (step == TStepResult::Done) break;
     if (step == TStepResult::Failed) return false;
   }
-  if (MoveNoReplace(temporary, to, isDirectory) == TStepResult::Done) return true;
-  MoveNoReplace(temporary, from, isDirectory);
+  if (MoveNoReplace(temporary, to, isDirectory) == TStepResult::Done) {
+    now = to;
+    return true;
+  }
+  if (MoveNoReplace(temporary, from, isDirectory) == TStepResult::Done)
+    now = from;
+  else
+    now = temporary;
   return false;
 }

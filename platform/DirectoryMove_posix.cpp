@@ -4,46 +4,116 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <string>
 
 #include "Directory.h"
 #include "NameBuffer_posix.h"
-#include "ReadEntries_posix.h"
 #include "TextHelpers.h"
 
 namespace {
 
-// Creates `name` exclusively, as the kind of entry that will be moved onto
-// it, so that nothing that exists already can be the target of the rename.
-// False, with errno set, when the name could not be had.
-bool Reserve(int fd, const char* name, bool isDirectory) {
-  if (isDirectory) return ::mkdirat(fd, name, 0700) == 0;
-  const int f = ::openat(fd, name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-  if (f < 0) return false;
-  ::close(f);
-  return true;
-}
+using TStep = TDirectory::TStepResult;
 
-// Removes a reservation that the move did not take, but only while it is
-// still the empty entry that Reserve() made.
-void Unreserve(int fd, const char* name, bool isDirectory) {
-  if (isDirectory) {
-    ::unlinkat(fd, name, AT_REMOVEDIR);  // refuses a directory that is not empty
-    return;
+TStep NameTakenOrFailed() { return errno == EEXIST ? TStep::NameTaken : TStep::Failed; }
+
+// A hard link under the new name, then the old name removed: the link fails
+// rather than replace, so this is as safe as the flag. Between the two
+// steps the entry bears both names, never none. `noLinks` tells that the
+// file system has no hard links (EPERM, EOPNOTSUPP).
+TStep LinkAndUnlink(int fd, const char* from, const char* to, bool& noLinks) {
+  noLinks = false;
+  if (::linkat(fd, from, fd, to, 0) != 0) {
+    noLinks = errno == EPERM || errno == EOPNOTSUPP || errno == ENOSYS;
+    return NameTakenOrFailed();
   }
-  struct stat st;
-  if (::fstatat(fd, name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) && st.st_size == 0)
-    ::unlinkat(fd, name, 0);
+  if (::unlinkat(fd, from, 0) == 0) return TStep::Done;
+  ::unlinkat(fd, to, 0);
+  return TStep::Failed;
 }
 
-bool DiffersOnlyInCase(TNativeNameView a, TNativeNameView b) {
-  return a != b && SameButAsciiCase(a, b);
+// Whether `name` is still the reservation open as `reservation`, empty.
+bool IsUntouchedReservation(int fd, const char* name, int reservation) {
+  struct stat mine, now;
+  return ::fstat(reservation, &mine) == 0 && ::fstatat(fd, name, &now, AT_SYMLINK_NOFOLLOW) == 0 &&
+         now.st_dev == mine.st_dev && now.st_ino == mine.st_ino && now.st_size == 0;
 }
 
-bool HasExactEntry(int fd, TNativeNameView name) {
-  bool found = false;
-  if (!ReadEntries(fd, [&](const dirent& e) { return !(found = name == e.d_name); }))
-    return true;  // cannot tell: assume the worst
-  return found;
+// Copies what the reservation open as `from` holds into a new file `name`.
+bool CopyInto(int fd, const char* name, int from) {
+  const int to = ::openat(fd, name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+  if (to < 0) return false;
+  char buffer[65536];
+  off_t at = 0;
+  bool copied = true;
+  for (;;) {
+    const ssize_t got = ::pread(from, buffer, sizeof buffer, at);
+    if (got <= 0) {
+      copied = got == 0;
+      break;
+    }
+    if (::write(to, buffer, static_cast<std::size_t>(got)) != got) {
+      copied = false;
+      break;
+    }
+    at += got;
+  }
+  return ::close(to) == 0 && copied;
+}
+
+TStep MoveOntoReservation(int fd, const char* from, const char* to);
+
+// Another process wrote into the reservation, through a handle it had
+// opened on it, and the move has replaced it: what it wrote lives on only
+// through the reservation's handle. The entry goes back to its old name and
+// what was written is put at the new name, as if the other process had
+// been first; failing that, beside it.
+TStep KeepWhatAnotherWrote(int fd, const char* from, const char* to, int reservation) {
+  const bool back = MoveOntoReservation(fd, to, from) == TStep::Done;
+  if (back && CopyInto(fd, to, reservation)) return TStep::NameTaken;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const std::string beside =
+        std::string(to) + " (zachovano Valtrinem " + std::to_string(attempt) + ")";
+    if (CopyInto(fd, beside.c_str(), reservation)) break;
+  }
+  return back ? TStep::NameTaken : TStep::Done;
+}
+
+// FAT and exFAT have neither the flag nor hard links. The new name is
+// created exclusively, held open, looked at once more, and the entry moved
+// onto it: only what another process does to that empty file between the
+// look and the move can be lost, and the two calls follow each other. What
+// it wrote into the reservation through a handle of its own is found after
+// the move through this one.
+TStep MoveOntoReservation(int fd, const char* from, const char* to) {
+  const int reservation =
+      ::openat(fd, to, O_RDONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (reservation < 0) return NameTakenOrFailed();
+  TStep result;
+  if (!IsUntouchedReservation(fd, to, reservation)) {
+    // Another process has the name now, or wrote into it: it keeps it.
+    result = TStep::NameTaken;
+  } else if (::renameat(fd, from, fd, to) != 0) {
+    result = TStep::Failed;
+    if (IsUntouchedReservation(fd, to, reservation)) ::unlinkat(fd, to, 0);
+  } else {
+    struct stat after;
+    result = ::fstat(reservation, &after) == 0 && after.st_size > 0
+                 ? KeepWhatAnotherWrote(fd, from, to, reservation)
+                 : TStep::Done;
+  }
+  ::close(reservation);
+  return result;
+}
+
+// A directory is moved onto an empty directory made for it: the move fails
+// rather than replace one that another process has put something into.
+// fusefat refuses such a move, and that refusal is kept: a directory that
+// fusefat renames loses its contents, so none is renamed there.
+TStep MoveDirectoryOntoReservation(int fd, const char* from, const char* to) {
+  if (::mkdirat(fd, to, 0700) != 0) return NameTakenOrFailed();
+  if (::renameat(fd, from, fd, to) == 0) return TStep::Done;
+  ::unlinkat(fd, to, AT_REMOVEDIR);  // refuses a directory that is not empty
+  return TStep::Failed;
 }
 
 }  // namespace
@@ -57,19 +127,18 @@ TDirectory::TStepResult TDirectory::MoveNoReplace(TNativeNameView fromName, TNat
   if (::renameat2(FFd, from.c_str(), FFd, to.c_str(), RENAME_NOREPLACE) == 0)
     return TStepResult::Done;
   if (errno == EEXIST) return TStepResult::NameTaken;
-  // EINVAL: the file system does not know the flag (exFAT through FUSE, for
-  // one); ENOSYS: the kernel does not know renameat2. Such file systems get
-  // the name reserved first and the entry moved onto the reservation, which
-  // replaces only the empty entry just created.
+  // EINVAL: the file system does not know the flag (FAT, exFAT and NTFS
+  // through FUSE, sshfs, bindfs); ENOSYS: the kernel does not know renameat2.
   if (errno != EINVAL && errno != ENOSYS) return TStepResult::Failed;
-  if (!Reserve(FFd, to.c_str(), isDirectory))
-    return errno == EEXIST ? TStepResult::NameTaken : TStepResult::Failed;
-  if (::renameat(FFd, from.c_str(), FFd, to.c_str()) == 0) return TStepResult::Done;
-  Unreserve(FFd, to.c_str(), isDirectory);
-  return TStepResult::Failed;
+  if (isDirectory) return MoveDirectoryOntoReservation(FFd, from.c_str(), to.c_str());
+  bool noLinks;
+  const TStepResult linked = LinkAndUnlink(FFd, from.c_str(), to.c_str(), noLinks);
+  return noLinks ? MoveOntoReservation(FFd, from.c_str(), to.c_str()) : linked;
 }
 
-bool TDirectory::Move(TNativeNameView oldName, TNativeNameView newName, bool isDirectory) const {
+bool TDirectory::Move(TNativeNameView oldName, TNativeNameView newName, bool isDirectory,
+                      bool newNameListed, TNativeName& current) const {
+  current = oldName;
   if (!IsOpen()) return false;
   switch (MoveNoReplace(oldName, newName, isDirectory)) {
     case TStepResult::Done:
@@ -80,7 +149,8 @@ bool TDirectory::Move(TNativeNameView oldName, TNativeNameView newName, bool isD
       break;
   }
   // The entry that bears the name may be this very entry under another
-  // spelling: that holds when no entry has exactly the new name.
-  if (!DiffersOnlyInCase(oldName, newName) || HasExactEntry(FFd, newName)) return false;
-  return RespellByWayOfTemporaryName(oldName, newName, oldName, isDirectory);
+  // spelling: that holds when the listing has no entry of exactly the new
+  // name.
+  if (newNameListed || oldName == newName || !SameButAsciiCase(oldName, newName)) return false;
+  return RespellByWayOfTemporaryName(oldName, newName, oldName, isDirectory, current);
 }

@@ -42,11 +42,14 @@ TDirectory::TStepResult TDirectory::MoveNoReplace(TNativeNameView fromName, TNat
 // changes the spelling, but some file systems (Samba shares, Wine's view of
 // Linux) report success and keep the old one. So the spelling is checked, and
 // changed by way of a temporary name where it did not take.
-bool TDirectory::Move(TNativeNameView oldName, TNativeNameView newName, bool isDirectory) const {
+bool TDirectory::Move(TNativeNameView oldName, TNativeNameView newName, bool isDirectory,
+                      bool /*newNameListed*/, TNativeName& current) const {
+  current = oldName;
   if (!IsOpen() || oldName.empty() || newName.empty()) return false;
   if (MoveNoReplace(oldName, newName, isDirectory) != TStepResult::Done) return false;
+  current = newName;
   if (!DiffersOnlyInCase(oldName, newName) || IsStoredAs(FPath + std::wstring(newName), newName))
     return true;
   // The entry is still found as newName, under its old spelling.
-  return RespellByWayOfTemporaryName(newName, newName, oldName, isDirectory);
+  return RespellByWayOfTemporaryName(newName, newName, oldName, isDirectory, current);
 }

@@ -1,4 +1,7 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <memory>
@@ -32,10 +35,6 @@ INSTANTIATE_TEST_SUITE_P(OnEveryFileSystem, Mounted, ::testing::ValuesIn(AllFile
                          [](const auto& info) { return std::string(KindName(info.param)); });
 
 TEST_P(Mounted, ChangesLetterCaseOnly) {
-  // fusefat refuses to move a directory onto the empty directory that
-  // reserves its name; the move by way of a temporary name does not yet
-  // know another way.
-  if (GetParam() == TFileSystemKind::Fat) GTEST_SKIP() << "case-only directory move on fusefat";
   Tree.MakeDir("mnt/r");
   Tree.MakeFile("mnt/r/abc.txt", "abc");
   Tree.MakeDir("mnt/r/sub");
@@ -44,14 +43,19 @@ TEST_P(Mounted, ChangesLetterCaseOnly) {
   options.ToUpperCase = true;
   Engine.RunRename(options);
 
+  // A directory that fusefat renames loses its contents: there directories
+  // keep their names, and the failures are logged.
+  const bool fat = GetParam() == TFileSystemKind::Fat;
+  const std::string r = fat ? "r" : "R", sub = fat ? "sub" : "SUB";
   EXPECT_EQ(Engine.FileCount, 2);
-  EXPECT_EQ(Engine.AdrCount, 2);
+  EXPECT_EQ(Engine.AdrCount, fat ? 0 : 2);
+  EXPECT_EQ(Engine.Log().Count(), 4u);
   ASSERT_TRUE(FFileSystem->ShowStoredNames());
-  EXPECT_EQ(Tree.List("mnt"), Names{"R"});
-  EXPECT_EQ(Tree.List("mnt/R"), (Names{"ABC.TXT", "SUB"}));
-  EXPECT_EQ(Tree.List("mnt/R/SUB"), Names{"IN"});
-  EXPECT_EQ(Tree.Read("mnt/R/ABC.TXT"), "abc");
-  EXPECT_EQ(Tree.Read("mnt/R/SUB/IN"), "in");
+  EXPECT_EQ(Tree.List("mnt"), Names{r});
+  EXPECT_EQ(Tree.List("mnt/" + r), (Names{"ABC.TXT", sub}));
+  EXPECT_EQ(Tree.List("mnt/" + r + "/" + sub), Names{"IN"});
+  EXPECT_EQ(Tree.Read("mnt/" + r + "/ABC.TXT"), "abc");
+  EXPECT_EQ(Tree.Read("mnt/" + r + "/" + sub + "/IN"), "in");
 }
 
 // fusefat takes ASCII names only, so table rows stand in for the letters
@@ -112,4 +116,51 @@ TEST_P(Mounted, RenamesNamesLongerThan255Bytes) {
   EXPECT_EQ(Engine.AdrCount, 1);
   EXPECT_EQ(Tree.Read("mnt/r/" + std::string(200, 'z') + "/" + std::string(200, 'c') + ".txt"),
             "long");
+}
+
+// Another process appends to the names the run gives, the way a program
+// saves into a file it expects: no byte it writes may be lost, and nothing
+// may be replaced. Where the file system has hard links the move is atomic;
+// FAT and exFAT have no atomic way, and an append in the instant between the
+// run's last look at the new name and the move could still be lost there.
+TEST_P(Mounted, NeverDestroysWhatAnotherProcessWritesToTheNewName) {
+  if (GetParam() == TFileSystemKind::Fat || GetParam() == TFileSystemKind::Exfat)
+    GTEST_SKIP() << "no atomic move without replacing on this file system";
+  constexpr int kFiles = 100, kRounds = 10;
+  Tree.MakeDir("mnt/r");
+  for (int i = 0; i < kFiles; ++i) Tree.MakeFile("mnt/r/q" + std::to_string(i), "q\n");
+  const pid_t writer = ::fork();
+  ASSERT_GE(writer, 0);
+  if (writer == 0) {
+    for (int round = 0; round < kRounds; ++round)
+      for (int i = 0; i < kFiles; ++i) {
+        const int fd = ::open(Tree.At("mnt/r/c" + std::to_string(i)).c_str(),
+                              O_WRONLY | O_APPEND | O_CREAT, 0644);
+        if (fd < 0 || ::write(fd, "x\n", 2) != 2) ::_exit(1);
+        ::close(fd);
+      }
+    ::_exit(0);
+  }
+  TRenameOptions options = Options("mnt/r");
+  options.Table = {u"q=c"};
+  Engine.RunRename(options);
+  int status = 0;
+  ASSERT_EQ(::waitpid(writer, &status, 0), writer);
+  ASSERT_EQ(status, 0);
+
+  std::string appends;
+  for (int round = 0; round < kRounds; ++round) appends += "x\n";
+  int renamed = 0;
+  for (int i = 0; i < kFiles; ++i) {
+    const std::string c = Tree.Read("mnt/r/c" + std::to_string(i));
+    const std::string q = Tree.Read("mnt/r/q" + std::to_string(i));
+    if (q == "<missing>") {
+      ++renamed;
+      EXPECT_EQ(c, "q\n" + appends) << i;
+    } else {
+      EXPECT_EQ(q, "q\n") << i;
+      EXPECT_EQ(c, appends) << i;
+    }
+  }
+  EXPECT_EQ(Engine.FileCount, renamed);
 }
