@@ -50,7 +50,7 @@ void TLogListBox::DrawItem(const DRAWITEMSTRUCT& item) const {
       const auto scale = [this](int pixels) { return MulDiv(pixels, FDpi, 96); };
       ImageList_Draw(imList, ImageIndex(FLog.Kind(index)), canvas, row.left + scale(2), row.top,
                      ILD_TRANSPARENT);
-      const std::u16string_view text = FLog.Text(index);
+      const std::u16string text = FLog.Text(index);
       SetTextColor(canvas, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
       SetBkMode(canvas, TRANSPARENT);
       // Clipped at the list's right edge: the list does not scroll sideways.
