@@ -520,7 +520,7 @@ TEST_F(Win32Window, EscapeClosesAndSaves) {
 // Every way the system closes a window saves; the end of the session saves
 // too, even during a run, which no close may end.
 TEST_F(Win32Window, EveryWayOfClosingSaves) {
-  for (const auto [message, wParam] :
+  for (const auto& [message, wParam] :
        {std::pair<UINT, WPARAM>{WM_CLOSE, 0}, {WM_QUERYENDSESSION, 0}, {WM_ENDSESSION, TRUE}}) {
     SCOPED_TRACE(message);
     RegDeleteTreeW(HKEY_CURRENT_USER, kKey);
