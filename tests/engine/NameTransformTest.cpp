@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include <cctype>
+
+#include <gtest/gtest.h>
 
 #include "Diacritics.h"
 #include "NameTransform.h"

@@ -1,13 +1,13 @@
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <string_view>
+
+#include <gtest/gtest.h>
 
 // Every test gets a configuration directory of its own (XDG_CONFIG_HOME), so
 // the registry file it reads and writes is a real file in a fresh directory.

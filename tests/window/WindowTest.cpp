@@ -11,8 +11,6 @@
 #include <cstdlib>
 #endif
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -20,6 +18,8 @@
 #include <regex>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "AppVersion.h"
 #include "ConversionTable.h"

@@ -2,11 +2,11 @@
 #define NOMINMAX
 #include <windows.h>
 
-#include <gtest/gtest.h>
-
 #include <cstdio>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "Diacritics.h"
 

@@ -2,7 +2,6 @@
 #define NOMINMAX
 #include <windows.h>
 
-#include <gtest/gtest.h>
 #include <winioctl.h>
 
 #include <algorithm>
@@ -10,6 +9,8 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "RenameEngine.h"
 #include "TempDir.h"
