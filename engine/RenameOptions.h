@@ -22,6 +22,9 @@ struct TRenameOptions {
   bool UseTable = false;
   std::vector<std::u16string> Table;
 
+  // Every field, so that one added later is compared too.
+  bool operator==(const TRenameOptions&) const = default;
+
   // What the window shows before any stored settings are loaded: masks "*.*",
   // the default conversion table, everything else off.
   static TRenameOptions Defaults();

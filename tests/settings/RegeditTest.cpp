@@ -23,8 +23,6 @@
 
 extern char** environ;
 
-bool operator==(const TRenameOptions& a, const TRenameOptions& b);
-
 namespace {
 
 constexpr const char* kWine = VALTRIN_WINE;

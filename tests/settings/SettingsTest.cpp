@@ -9,16 +9,6 @@
 #include "SettingsDir.h"
 #include "Utf16File.h"
 
-// Beside the type, so that the test macros find it.
-bool operator==(const TRenameOptions& a, const TRenameOptions& b) {
-  return a.Path == b.Path && a.Masks == b.Masks && a.SubDir == b.SubDir &&
-         a.RenameDir == b.RenameDir && a.ReplaceSpace == b.ReplaceSpace &&
-         a.NonAlphaNum == b.NonAlphaNum && a.RemoveUnderline == b.RemoveUnderline &&
-         a.ReplaceUnderline == b.ReplaceUnderline && a.RemoveSpace == b.RemoveSpace &&
-         a.ToUpperCase == b.ToUpperCase && a.ToLowerCase == b.ToLowerCase &&
-         a.ReplaceChar == b.ReplaceChar && a.UseTable == b.UseTable && a.Table == b.Table;
-}
-
 namespace {
 
 using TLines = std::vector<std::u16string>;

@@ -112,8 +112,7 @@ class WindowsRegistry : public ::testing::Test {
 TEST_F(WindowsRegistry, FirstStartFindsNoKeyAndKeepsTheDefaults) {
   TRenameOptions options = TRenameOptions::Defaults();
   EXPECT_FALSE(LoadSettings(options));
-  EXPECT_EQ(options.Masks, u"*.*");
-  EXPECT_EQ(options.Table, TRenameOptions::Defaults().Table);
+  EXPECT_EQ(options, TRenameOptions::Defaults());
   EXPECT_FALSE(Open());
 }
 
@@ -167,15 +166,7 @@ TEST_F(WindowsRegistry, SavesEveryValueWithItsTypeAndLoadsItBack) {
   ASSERT_TRUE(LoadSettings(loaded));
   TRenameOptions expectedBack = saved;
   expectedBack.Table = {u"Ж=Zh", u"==", u"ё=jo"};
-  EXPECT_EQ(loaded.Path, expectedBack.Path);
-  EXPECT_EQ(loaded.Masks, expectedBack.Masks);
-  EXPECT_EQ(loaded.SubDir, true);
-  EXPECT_EQ(loaded.RemoveSpace, true);
-  EXPECT_EQ(loaded.ToLowerCase, true);
-  EXPECT_EQ(loaded.ToUpperCase, false);
-  EXPECT_EQ(loaded.ReplaceChar, -1);
-  EXPECT_EQ(loaded.UseTable, true);
-  EXPECT_EQ(loaded.Table, expectedBack.Table);
+  EXPECT_EQ(loaded, expectedBack);
 }
 
 // An empty table is stored as a single NUL and comes back empty, rather than
