@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr int RowHeight = 16;
+constexpr int kRowHeight = 16;
 
 // The list where the main window puts it, beside a field and a check box, so
 // that the focus can be in the list or elsewhere in the window.
@@ -109,7 +109,7 @@ void TLogListBoxTest::drawsEachKindWithItsPicture() {
       {2, {8, 13}, IsRed, "disc"},
   };
   for (const TProbe& probe : probes) {
-    const QPoint at = QPoint(2, probe.Row * RowHeight) + probe.InPicture;
+    const QPoint at = QPoint(2, probe.Row * kRowHeight) + probe.InPicture;
     const QColor colour = rows.pixelColor(at);
     QVERIFY2(probe.Expect(colour), qPrintable(QStringLiteral("row %1: no %2 at %3,%4 but %5")
                                                   .arg(probe.Row)
@@ -119,13 +119,13 @@ void TLogListBoxTest::drawsEachKindWithItsPicture() {
                                                   .arg(colour.name())));
   }
   for (int row = 0; row < 3; ++row) {
-    const int top = row * RowHeight;
-    QVERIFY2(!HasInk(rows, QRect(0, top, 2, RowHeight), base), "drawn left of the picture");
-    QVERIFY2(!HasInk(rows, QRect(18, top, 2, RowHeight), base),
+    const int top = row * kRowHeight;
+    QVERIFY2(!HasInk(rows, QRect(0, top, 2, kRowHeight), base), "drawn left of the picture");
+    QVERIFY2(!HasInk(rows, QRect(18, top, 2, kRowHeight), base),
              "drawn between the picture and the text");
-    QVERIFY2(HasInk(rows, QRect(20, top + 2, 60, RowHeight - 2), base), "no text");
+    QVERIFY2(HasInk(rows, QRect(20, top + 2, 60, kRowHeight - 2), base), "no text");
   }
-  QVERIFY2(!HasInk(rows, QRect(0, 3 * RowHeight, rows.width(), RowHeight), base),
+  QVERIFY2(!HasInk(rows, QRect(0, 3 * kRowHeight, rows.width(), kRowHeight), base),
            "drawn below the last row");
 }
 
@@ -166,11 +166,11 @@ void TLogListBoxTest::selectedRowShowsSelectionColours() {
 
   const QImage rows = window.Rows();
   const int right = rows.width() - 3;
-  QCOMPARE(rows.pixelColor(right, 0 * RowHeight + 8), QColor(255, 255, 255));
-  QCOMPARE(rows.pixelColor(right, 1 * RowHeight + 8), QColor(0, 128, 0));
+  QCOMPARE(rows.pixelColor(right, 0 * kRowHeight + 8), QColor(255, 255, 255));
+  QCOMPARE(rows.pixelColor(right, 1 * kRowHeight + 8), QColor(0, 128, 0));
 
   auto hasYellowText = [&](int row) {
-    for (int y = row * RowHeight + 2; y < (row + 1) * RowHeight; ++y)
+    for (int y = row * kRowHeight + 2; y < (row + 1) * kRowHeight; ++y)
       for (int x = 20; x < 100; ++x)
         if (IsBrightYellow(rows.pixelColor(x, y))) return true;
     return false;
@@ -191,9 +191,9 @@ void TLogListBoxTest::focusedRowIsFramed() {
   // Along the top and bottom edges of a row, right of its short text.
   const auto framed = [&](int row) {
     const QImage rows = window.Rows();
-    const int top = row * RowHeight;
+    const int top = row * kRowHeight;
     return HasInk(rows, QRect(100, top, 200, 1), base) &&
-           HasInk(rows, QRect(100, top + RowHeight - 1, 200, 1), base);
+           HasInk(rows, QRect(100, top + kRowHeight - 1, 200, 1), base);
   };
 
   window.Field->setFocus();
@@ -213,9 +213,9 @@ void TLogListBoxTest::longPathIsClippedWithoutSidewaysScrolling() {
   QVERIFY(!window.List->horizontalScrollBar()->isVisible());
   const QImage rows = window.Rows();
   const QColor base = window.List->palette().color(QPalette::Base);
-  QVERIFY2(HasInk(rows, QRect(rows.width() - 4, 2, 4, RowHeight - 2), base),
+  QVERIFY2(HasInk(rows, QRect(rows.width() - 4, 2, 4, kRowHeight - 2), base),
            "the text stops short of the edge");
-  QVERIFY2(!HasInk(rows, QRect(0, RowHeight, rows.width(), RowHeight), base),
+  QVERIFY2(!HasInk(rows, QRect(0, kRowHeight, rows.width(), kRowHeight), base),
            "the text runs into the next row");
 }
 
@@ -234,7 +234,7 @@ void TLogListBoxTest::reloadAndSyncFollowTheLog() {
   window.List->Reload();
   QCOMPARE(model->rowCount(), 0);
   window.Show();
-  QVERIFY(!HasInk(window.Rows(), QRect(0, 0, 40, RowHeight),
+  QVERIFY(!HasInk(window.Rows(), QRect(0, 0, 40, kRowHeight),
                   window.List->palette().color(QPalette::Base)));
 
   // Rows gained during the run arrive in one batch per call.
@@ -319,10 +319,10 @@ void TLogListBoxTest::heightIsTrimmedToWholeRows() {
   if (!whileShown) window.Show();
 
   TLogListBox* list = window.List;
-  QCOMPARE(list->viewport()->height() % RowHeight, 0);
-  QVERIFY(list->viewport()->height() > 0 || height < RowHeight + 2 * list->frameWidth());
+  QCOMPARE(list->viewport()->height() % kRowHeight, 0);
+  QVERIFY(list->viewport()->height() > 0 || height < kRowHeight + 2 * list->frameWidth());
   QVERIFY(list->height() <= height);
-  QVERIFY(list->height() > height - RowHeight);
+  QVERIFY(list->height() > height - kRowHeight);
   // The viewport is laid out for the trimmed height, not left at the old one.
   QCOMPARE(list->viewport()->height(), list->height() - 2 * list->frameWidth());
   QCOMPARE(list->width(), 377);

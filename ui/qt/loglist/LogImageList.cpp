@@ -6,15 +6,20 @@
 #include "LogList.h"
 
 // A resource compiled into a static library is only linked in when
-// something names it.
+// something names it. Q_INIT_RESOURCE declares the resource's function in
+// the enclosing namespace, so this one stays outside the anonymous one.
 static void InitResources() { Q_INIT_RESOURCE(loglist); }
 
-static QIcon LoadImage(const QString& name) {
+namespace {
+
+QIcon LoadImage(const QString& name) {
   QIcon image;
   image.addFile(QStringLiteral(":/loglist/images/%1.png").arg(name));
   image.addFile(QStringLiteral(":/loglist/images/%1@2x.png").arg(name));
   return image;
 }
+
+}  // namespace
 
 TLogImageList::TLogImageList() {
   InitResources();
@@ -24,5 +29,5 @@ TLogImageList::TLogImageList() {
 }
 
 void TLogImageList::Draw(QPainter* painter, QPoint topLeft, TLogKind kind) const {
-  FImages.at(ImageIndex(kind)).paint(painter, QRect(topLeft, QSize(ImageSize, ImageSize)));
+  FImages.at(ImageIndex(kind)).paint(painter, QRect(topLeft, QSize(kImageSize, kImageSize)));
 }

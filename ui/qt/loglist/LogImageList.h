@@ -12,7 +12,7 @@ class QPoint;
 // TLogKind, each with a double-size version for high-DPI screens.
 class TLogImageList {
  public:
-  static constexpr int ImageSize = 16;
+  static constexpr int kImageSize = 16;
 
   TLogImageList();
 

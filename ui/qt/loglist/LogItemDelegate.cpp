@@ -43,7 +43,7 @@ void TLogItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
 void TLogItemDelegate::lbMessageDrawItem(QPainter* painter, const QModelIndex& index,
                                          const QRect& rect) const {
   painter->fillRect(rect, painter->brush());
-  const auto kind = static_cast<TLogKind>(index.data(TLogListModel::KindRole).toInt());
+  const auto kind = static_cast<TLogKind>(index.data(TLogListModel::kKindRole).toInt());
   imList.Draw(painter, rect.topLeft() + QPoint(2, 0), kind);
   painter->drawText(rect.adjusted(20, 2, 0, 0), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
                     index.data(Qt::DisplayRole).toString());
@@ -52,5 +52,5 @@ void TLogItemDelegate::lbMessageDrawItem(QPainter* painter, const QModelIndex& i
 // No width of its own: a row is as wide as the list, so the list never
 // scrolls sideways and a long path is clipped at its right edge.
 QSize TLogItemDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const {
-  return {0, RowHeight};
+  return {0, kRowHeight};
 }

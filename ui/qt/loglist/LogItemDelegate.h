@@ -9,7 +9,7 @@
 class TLogItemDelegate : public QAbstractItemDelegate {
   Q_OBJECT
  public:
-  static constexpr int RowHeight = 16;
+  static constexpr int kRowHeight = 16;
 
   using QAbstractItemDelegate::QAbstractItemDelegate;
 

@@ -51,6 +51,6 @@ bool TLogListBox::event(QEvent* event) {
 // The rows fill the viewport, not the frame around it, so the viewport's
 // height is the one made a multiple of the row height.
 void TLogListBox::TrimToWholeRows() {
-  const int spare = viewport()->height() % TLogItemDelegate::RowHeight;
+  const int spare = viewport()->height() % TLogItemDelegate::kRowHeight;
   if (spare != 0) resize(width(), height() - spare);
 }

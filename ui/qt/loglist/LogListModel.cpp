@@ -24,7 +24,7 @@ QVariant TLogListModel::data(const QModelIndex& index, int role) const {
       const std::u16string text = FLog.Text(row);
       return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
     }
-    case KindRole:
+    case kKindRole:
       return static_cast<int>(FLog.Kind(row));
     default:
       return {};

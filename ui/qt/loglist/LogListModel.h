@@ -11,7 +11,7 @@ class TLogListModel : public QAbstractListModel {
   Q_OBJECT
  public:
   // The row's TLogKind, as an int.
-  static constexpr int KindRole = Qt::UserRole;
+  static constexpr int kKindRole = Qt::UserRole;
 
   explicit TLogListModel(const TRenameLog& log, QObject* parent = nullptr);
 
