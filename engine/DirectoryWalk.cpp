@@ -20,11 +20,12 @@ void TRenameEngine::Walk() {
       Ascend();
       continue;
     }
-    TDirEntry& entry = level.Entries[level.Next++];
+    const std::size_t index = level.Next++;
+    TDirEntry& entry = level.Entries[index];
     if (FObserver) FObserver->Tick();
-    const std::u16string name = DecodeName(entry.Name);
+    const std::u16string_view name = level.Shown[index];
     if (!entry.IsDirectory) {
-      RenameItem(level.Dir, entry.Name, name, false);
+      RenameItem(level.Dir, entry.Name, name, level.Meant(index), false);
       continue;
     }
     if (!FOptions.SubDir || name.front() == u'.') continue;
@@ -32,7 +33,7 @@ void TRenameEngine::Walk() {
     // A directory that cannot be opened or read is passed over; it is still
     // offered for renaming, and a failure to rename it is logged.
     if (!child.OpenChild(level.Dir, entry.Name) || !Descend(std::move(child)))
-      RenameItem(level.Dir, entry.Name, name, true);
+      RenameItem(level.Dir, entry.Name, name, level.Meant(index), true);
   }
 }
 
@@ -40,6 +41,18 @@ bool TRenameEngine::Descend(TDirectory child) {
   TWalkLevel below;
   below.Dir = std::move(child);
   if (!below.Dir.ReadListing(below.Entries)) return false;
+  // The names are studied together before any is renamed: how most of them
+  // were garbled tells how the rest were.
+  below.Shown.resize(below.Entries.size());
+  std::vector<TRepairInput> inputs(below.Entries.size());
+  for (std::size_t i = 0; i < below.Entries.size(); ++i) {
+    below.Shown[i] = DecodeName(below.Entries[i].Name);
+    inputs[i] = {below.Shown[i], UndecodedBytes(below.Entries[i].Name, below.Shown[i])};
+  }
+  below.Repair.Study(inputs);
+  for (std::size_t i = 0; i < below.Entries.size(); ++i)
+    if (!inputs[i].Bytes.empty() && below.Repair.Repaired(i))
+      below.Shown[i] = *below.Repair.Repaired(i);
   // Deep down, the levels above let go of their handles, so that no depth
   // runs out of them.
   if (FLevels.size() > kLevelsKeptOpen) FLevels.back().Dir.Suspend();
@@ -60,13 +73,13 @@ void TRenameEngine::Ascend() {
     child = nullptr;
     FLevels.pop_back();
     const TWalkLevel& up = FLevels.back();
-    AppendLog(DecodeName(up.Entries[up.Next - 1].Name), lkFailed);
+    AppendLog(up.Shown[up.Next - 1], lkFailed);
   }
   done.Dir.Close();
   if (FLevels.empty() || child == nullptr) return;
   TWalkLevel& up = FLevels.back();
-  TNativeName& name = up.Entries[up.Next - 1].Name;
-  RenameItem(up.Dir, name, DecodeName(name), true);
+  const std::size_t index = up.Next - 1;
+  RenameItem(up.Dir, up.Entries[index].Name, up.Shown[index], up.Meant(index), true);
 }
 
 // Through the sub-directory's ".." first, which costs one call; failing

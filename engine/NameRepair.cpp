@@ -19,17 +19,17 @@ struct TLetterModel {
 };
 
 enum TKind : std::uint8_t {
-  kPlain,     // ASCII but a letter
-  kLatin,     // letters
+  kPlain,  // ASCII but a letter
+  kLatin,  // letters
   kGreek,
   kCyrillic,
-  kControl,   // signs
-  kHard,      // never touches a letter in real text
-  kAfter,     // may follow a word: "m²", "Firma™", "»"
-  kBefore,    // may precede one: "«", "№"
-  kBetween,   // may join two: "München–Berlin"
-  kMicro,     // "µ", before a unit, never before a vowel
-  kUnknown,   // none of the code pages' characters
+  kControl,  // signs
+  kHard,     // never touches a letter in real text
+  kAfter,    // may follow a word: "m²", "Firma™", "»"
+  kBefore,   // may precede one: "«", "№"
+  kBetween,  // may join two: "München–Berlin"
+  kMicro,    // "µ", before a unit, never before a vowel
+  kUnknown,  // none of the code pages' characters
 };
 
 #include "NameRepairTables.inc"
@@ -76,8 +76,8 @@ constexpr auto kPaths = [] {
 }();
 constexpr std::size_t kPathCount = kPaths.size();
 
-constexpr int kStrong = 3;           // evidence enough to repair a name on its own
-constexpr int kScoreUtf8 = 1 << 20;  // a UTF-8 reading beats every other
+constexpr int kStrong = 3;                 // evidence enough to repair a name on its own
+constexpr int kScoreUtf8 = 1 << 20;        // a UTF-8 reading beats every other
 constexpr std::size_t kCentralModels = 3;  // kLetterModels: cs, sk, pl, then ru
 
 bool IsLetter(std::uint8_t kind) { return kind >= kLatin && kind <= kCyrillic; }

@@ -24,12 +24,13 @@ bool HoldsCharacterWindowsRefuses(std::u16string_view, std::u16string_view name)
   });
 }
 
-#ifdef _WIN32
-// The "\\?\" form of the move would create the names below, but the rest of
-// Windows cannot reach them: Explorer, the command prompt and most programs
-// strip a trailing dot or space and take CON, NUL, COM1 and the like, with
-// any extension, for devices. Such a file could then neither be opened nor
-// deleted in the usual way.
+// Windows cannot reach the names below, though the "\\?\" form of its move
+// would create them: Explorer, the command prompt and most programs strip a
+// trailing dot or space and take CON, NUL, COM1 and the like, with any
+// extension, for devices. Such a file could then neither be opened nor
+// deleted in the usual way. They are refused on every system, so that a tree
+// renamed on Linux still copies to a Windows share or an exFAT stick (the
+// table's hard sign "Ъ=" can leave a name ending in a space).
 bool EndsInDotOrSpace(std::u16string_view, std::u16string_view name) {
   return !name.empty() && (name.back() == u'.' || name.back() == u' ');
 }
@@ -43,7 +44,6 @@ bool IsDeviceName(std::u16string_view, std::u16string_view name) {
          (SameButAsciiCase(stem.substr(0, 3), std::u16string_view(u"COM")) ||
           SameButAsciiCase(stem.substr(0, 3), std::u16string_view(u"LPT")));
 }
-#endif
 
 // Names that begin with "." are hidden, and a walk skips such directories:
 // "•Fotky" or "…Archiv", whose first character the best-fit data turns into
@@ -54,11 +54,7 @@ bool HidesEntry(std::u16string_view oldName, std::u16string_view newName) {
 
 // Every reason to refuse a new name, one test each.
 constexpr bool (*kRefusals[])(std::u16string_view oldName, std::u16string_view newName) = {
-    NamesNoEntry,     HoldsCharacterWindowsRefuses,
-    HidesEntry,
-#ifdef _WIN32
-    EndsInDotOrSpace, IsDeviceName,
-#endif
+    NamesNoEntry, HoldsCharacterWindowsRefuses, HidesEntry, EndsInDotOrSpace, IsDeviceName,
 };
 
 }  // namespace

@@ -46,5 +46,8 @@ void TRenameEngine::OfferChosenDirectory() {
   TDirectory parent;
   parent.Open(FDir);  // when it cannot be opened the move fails and is logged
   TNativeName nativeName = EncodeName(name);
-  RenameItem(parent, nativeName, name, true);
+  TNameRepair repair;
+  repair.Study({{name, {}}});
+  const std::u16string* repaired = repair.Repaired(0);
+  RenameItem(parent, nativeName, name, repaired ? *repaired : name, true);
 }

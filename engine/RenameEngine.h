@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Directory.h"
+#include "NameRepair.h"
 #include "NameTransform.h"
 #include "RenameLog.h"
 #include "RenameOptions.h"
@@ -55,9 +56,21 @@ class TRenameEngine {
     // renaming, a listing may offer a renamed entry again under its new name,
     // and a row like "a=ab" would then lengthen that name on every pass.
     std::vector<TDirEntry> Entries;
+    // Per entry, its name as the log shows it: as found, or for a name that
+    // is not UTF-8 as read in the code page it was recognised in.
+    std::vector<std::u16string> Shown;
+    // The entries' names studied together (NameRepair.h).
+    TNameRepair Repair;
     // The entry offered next; the one before it is the sub-directory being
     // walked, when there is a level below.
     std::size_t Next = 0;
+
+    // The text the transformation of entry `i` starts from: the name as
+    // found, or what a garbled name was meant to be.
+    std::u16string_view Meant(std::size_t i) const {
+      const std::u16string* repaired = Repair.Repaired(i);
+      return repaired ? *repaired : Shown[i];
+    }
     // Given when the log first needs it.
     TRenameLog::TDirId LogDir = TRenameLog::kNoDir;
     // The names the directory holds now, made from Entries when a change of
@@ -71,8 +84,10 @@ class TRenameEngine {
   void Ascend();
   bool Reenter(TWalkLevel& level, const TDirectory* child);
   TNativeNameView NameOfLevel(std::size_t level) const;
+  // `name` is the entry's name as the log shows it, `meant` the text the
+  // transformation starts from.
   void RenameItem(const TDirectory& dir, TNativeName& nativeName, std::u16string_view name,
-                  bool isDirectory);
+                  std::u16string_view meant, bool isDirectory);
   bool IsListed(const TDirectory& dir, TNativeNameView oldName, TNativeNameView newName);
   void AppendLog(std::u16string_view name, TLogKind kind);
   TRenameLog::TDirId LogDirectory();

@@ -4,10 +4,11 @@
 #include "TextHelpers.h"
 
 void TRenameEngine::RenameItem(const TDirectory& dir, TNativeName& nativeName,
-                               std::u16string_view name, bool isDirectory) {
+                               std::u16string_view name, std::u16string_view meant,
+                               bool isDirectory) {
   // A chosen path may end in "." or "..": those name no entry of their own.
   if (name == u"." || name == u"..") return;
-  const TTransformResult result = FTransformer.TransformName(name, isDirectory, FOptions);
+  const TTransformResult result = FTransformer.TransformName(meant, isDirectory, FOptions);
   if (!result.Eligible || result.NewName == name) return;
 
   const TNativeName newName = EncodeName(result.NewName);
@@ -80,7 +81,8 @@ TRenameLog::TDirId TRenameEngine::LogDirectory() {
       FLevels[0].LogDir = FLog.AddDirectory(TRenameLog::kNoDir, FDir);
       continue;
     }
-    FLogText = DecodeName(NameOfLevel(level));
+    const TWalkLevel& up = FLevels[level - 1];
+    FLogText = up.Shown[up.Next - 1];
     FLogText += kPathDelimiter;
     FLevels[level].LogDir = FLog.AddDirectory(FLevels[level - 1].LogDir, FLogText);
   }

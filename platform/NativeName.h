@@ -20,6 +20,10 @@ using TNativeNameView = std::basic_string_view<TNativeChar>;
 std::u16string DecodeName(TNativeNameView name);
 // The native form of a new name or a path typed by the user.
 TNativeName EncodeName(std::u16string_view name);
+// The bytes of a name that is not valid UTF-8, which only a Linux name can
+// be, so that the repair of garbled names can read them in other code
+// pages; empty for every other name. `decoded` is DecodeName(name).
+std::string_view UndecodedBytes(TNativeNameView name, std::u16string_view decoded);
 
 // Whether a path typed or picked by the user names exactly one place: on
 // Linux, a path holding U+FFFD may stand for a byte that is not UTF-8 (as

@@ -6,4 +6,6 @@ std::u16string DecodeName(TNativeNameView name) { return std::u16string(name.beg
 
 TNativeName EncodeName(std::u16string_view name) { return TNativeName(name.begin(), name.end()); }
 
+std::string_view UndecodedBytes(TNativeNameView, std::u16string_view) { return {}; }
+
 bool IsExactPath(std::u16string_view path) { return path.find(u'\0') == std::u16string_view::npos; }

@@ -22,8 +22,8 @@
 
 namespace {
 
-constexpr std::size_t kNames = 3000;     // per language and way
-constexpr std::size_t kDirectory = 20;   // names that share a history
+constexpr std::size_t kNames = 3000;    // per language and way
+constexpr std::size_t kDirectory = 20;  // names that share a history
 constexpr const char* kDictionaries = "/usr/share/hunspell/";
 
 // Bytes 0x80-0xFF of a code page as iconv reads them; a byte it leaves
@@ -99,8 +99,7 @@ std::vector<std::u16string> Words(const std::string& dictionary) {
   while (std::getline(dic, line)) {
     std::u16string word = DecodeName(ToUtf8(line.substr(0, line.find('/')), encoding));
     while (!word.empty() && (word.back() == u'\r' || word.back() == u' ')) word.pop_back();
-    if (!word.empty() && std::all_of(word.begin(), word.end(), IsWordLetter))
-      words.push_back(word);
+    if (!word.empty() && std::all_of(word.begin(), word.end(), IsWordLetter)) words.push_back(word);
   }
   std::sort(words.begin(), words.end());
   words.erase(std::unique(words.begin(), words.end()), words.end());
@@ -207,9 +206,9 @@ TEST(NameRepairRate, GarbledWordsEndAsTheirOriginals) {
         }
       }
       const double alone = Rate(clean, found, 1), together = Rate(clean, found, kDirectory);
-      std::printf("%-6s %-10s read as %-10s  alone %6.2f %%  in directories %6.2f %%\n",
-                  dictionary, source.c_str(), misread.empty() ? "bytes" : misread.c_str(),
-                  100 * alone, 100 * together);
+      std::printf("%-6s %-10s read as %-10s  alone %6.2f %%  in directories %6.2f %%\n", dictionary,
+                  source.c_str(), misread.empty() ? "bytes" : misread.c_str(), 100 * alone,
+                  100 * together);
       EXPECT_GE(together, 0.99) << dictionary << " " << source << " " << misread;
     }
   }
@@ -217,7 +216,8 @@ TEST(NameRepairRate, GarbledWordsEndAsTheirOriginals) {
 
 TEST(NameRepairRate, CleanWordsStayAsTheyAre) {
   if (!HaveDictionaries()) GTEST_SKIP() << "hunspell dictionaries missing (scripts/packages.txt)";
-  for (const char* dictionary : {"cs_CZ", "sk_SK", "pl_PL", "ru_RU", "de_DE", "fr", "es_ES", "el_GR"}) {
+  for (const char* dictionary :
+       {"cs_CZ", "sk_SK", "pl_PL", "ru_RU", "de_DE", "fr", "es_ES", "el_GR"}) {
     const std::vector<std::u16string> clean = Names(dictionary);
     std::vector<TFound> found;
     for (const std::u16string& name : clean) found.push_back({name, {}});

@@ -25,11 +25,12 @@ class FileSystem : public RunFixture {};
 // such names that decode alike must still each be renamed as themselves.
 TEST_F(FileSystem, InvalidUtf8NamesAreRenamedByTheirOwnBytes) {
   Tree.MakeDir("r");
-  Tree.MakeFile("r/caf\xE9.txt", "e9");
-  Tree.MakeFile("r/caf\xE8.txt", "e8");
+  // Bytes that no code page the repair knows makes a word of.
+  Tree.MakeFile("r/caf\xFF.txt", "ff");
+  Tree.MakeFile("r/caf\xFE.txt", "fe");
 
   Engine.RunRename(Options("r"));  // "caf?.txt": refused
-  EXPECT_EQ(Tree.List("r"), (Names{"caf\xE8.txt", "caf\xE9.txt"}));
+  EXPECT_EQ(Tree.List("r"), (Names{"caf\xFE.txt", "caf\xFF.txt"}));
   const std::string decoded = Tree.At("r/caf\xEF\xBF\xBD.txt");
   EXPECT_EQ(LogRows(Engine.Log()), (Rows{{decoded, lkFailed}, {decoded, lkFailed}}));
 
@@ -41,8 +42,8 @@ TEST_F(FileSystem, InvalidUtf8NamesAreRenamedByTheirOwnBytes) {
   EXPECT_EQ(names[0], "caf_.txt");
   Names contents{Tree.Read("r/" + names[0]), Tree.Read("r/" + names[1])};
   std::sort(contents.begin(), contents.end());
-  EXPECT_EQ(contents, (Names{"e8", "e9"}));
-  EXPECT_EQ(Tree.Read("r/" + names[1]), names[1] == "caf\xE9.txt" ? "e9" : "e8");
+  EXPECT_EQ(contents, (Names{"fe", "ff"}));
+  EXPECT_EQ(Tree.Read("r/" + names[1]), names[1] == "caf\xFF.txt" ? "ff" : "fe");
   EXPECT_EQ(Engine.FileCount, 1);
   EXPECT_EQ(LogRows(Engine.Log()).back(), (std::pair<std::string, TLogKind>{decoded, lkFailed}));
 }

@@ -240,3 +240,56 @@ TEST_F(RenameRun, ObserverHearsEveryRowAndEveryEntry) {
             (std::vector<std::string>{"cleared", "row 0", "row 1", "row 2", "row 3"}));
   EXPECT_EQ(observer.Ticks, 5);  // four entries inside, the chosen directory
 }
+
+TEST_F(RenameRun, GarbledNamesAreRenamedAsTheyWereMeant) {
+  Tree.MakeDir("zip");
+  Tree.MakeFile("zip/P²íliτ ºlu£ouƒk∞ kàσ.txt");  // 852 read as 437
+  Tree.MakeFile("zip/µumava - ⁿeka.jpg");
+  Tree.MakeFile(
+      "zip/\x8A"
+      "koda \x9Elu\x9Dou\xE8k\xE1.txt");  // 1250 bytes, not UTF-8
+  Tree.MakeFile("zip/Café № 5 ½.txt");
+  Engine.RunRename(Options("zip"));
+
+  EXPECT_EQ(Tree.List("zip"),
+            (std::vector<std::string>{"Café № 5 ½.txt", "Prilis zlutoucky kun.txt",
+                                      "Skoda zlutoucka.txt", "Sumava - Reka.jpg"}));
+  // The log shows a name as found; one that is not UTF-8 as read in the code
+  // page it was recognised in.
+  const std::string dir = Tree.At("zip") + "/";
+  Rows rows = LogRows(Engine.Log()), expected = {{dir + "Café № 5 ½.txt", lkFailed},
+                                                 {dir + "P²íliτ ºlu£ouƒk∞ kàσ.txt", lkFileRenamed},
+                                                 {dir + "Škoda žluťoučká.txt", lkFileRenamed},
+                                                 {dir + "µumava - ⁿeka.jpg", lkFileRenamed}};
+  std::sort(rows.begin(), rows.end());
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(rows, expected);
+}
+
+TEST_F(RenameRun, RefusesNamesWindowsCannotOpen) {
+  // Each would become a device name of Windows or end in a dot or a space.
+  const std::vector<std::string> refused = {"Čon",      "přn.txt", "Aŭx.tar.gz", "ňul",
+                                            "ČOM1.log", "lpť9",    "Тест Ъ",     "soubor.ь"};
+  // Names that need no change stay, whatever they are; the rest is renamed.
+  const std::vector<std::string> kept = {"CON", "nul.txt", "dot."};
+  Tree.MakeDir("d");
+  for (const std::string& name : refused) Tree.MakeFile("d/" + name);
+  for (const std::string& name : kept) Tree.MakeFile("d/" + name);
+  Tree.MakeFile("d/ČOM10.txt");
+  Tree.MakeFile("d/Čonsole.txt");
+  TRenameOptions options = Options("d");
+  options.RenameDir = false;
+  Engine.RunRename(options);
+
+  std::vector<std::string> expected = refused;
+  expected.insert(expected.end(), kept.begin(), kept.end());
+  expected.push_back("COM10.txt");
+  expected.push_back("Console.txt");
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(Tree.List("d"), expected);
+  EXPECT_EQ(Engine.FileCount, 2);
+  const Rows rows = LogRows(Engine.Log());
+  EXPECT_EQ(
+      std::count_if(rows.begin(), rows.end(), [](const auto& r) { return r.second == lkFailed; }),
+      static_cast<long>(refused.size()));
+}
