@@ -27,6 +27,8 @@ import os
 import sys
 import unicodedata
 
+import generated_source
+
 TOP = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 DATA = os.path.join(TOP, "data", "bestfit-20127.tsv")
 DROPPED = 0
@@ -99,24 +101,5 @@ def generate():
     return "\n".join(lines) + "\n"
 
 
-def table_rows(text):
-    return [line for line in text.splitlines() if not line.startswith("//")]
-
-
-def main(argv):
-    text = generate()
-    if len(argv) == 3 and argv[1] == "--check":
-        with open(argv[2], encoding="utf-8") as f:
-            if table_rows(f.read()) != table_rows(text):
-                sys.stderr.write("%s is out of date; regenerate it\n" % argv[2])
-                return 1
-        return 0
-    if len(argv) != 1:
-        sys.stderr.write("usage: %s [--check FILE]\n" % argv[0])
-        return 2
-    sys.stdout.write(text)
-    return 0
-
-
 if __name__ == "__main__":
-    sys.exit(main(sys.argv))
+    sys.exit(generated_source.main(sys.argv, generate))

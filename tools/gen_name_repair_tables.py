@@ -30,6 +30,8 @@ import os
 import sys
 import unicodedata
 
+import generated_source
+
 CODE_PAGES = [  # name in the program, Python codec, Windows code page
     ("Cp437", "cp437", False),
     ("Cp850", "cp850", False),
@@ -220,20 +222,5 @@ def generate():
     return "\n".join(lines) + "\n"
 
 
-def main(argv):
-    text = generate()
-    if len(argv) == 3 and argv[1] == "--check":
-        with open(argv[2], encoding="utf-8") as f:
-            if f.read() != text:
-                sys.stderr.write("%s is out of date; regenerate it\n" % argv[2])
-                return 1
-        return 0
-    if len(argv) != 1:
-        sys.stderr.write("usage: %s [--check FILE]\n" % argv[0])
-        return 2
-    sys.stdout.write(text)
-    return 0
-
-
 if __name__ == "__main__":
-    sys.exit(main(sys.argv))
+    sys.exit(generated_source.main(sys.argv, generate))
