@@ -350,19 +350,34 @@ int Evidence(const TRepairInput& name, const TPath& path, std::u16string_view re
   return evidence;
 }
 
-// Whether a name holds anything a garble could have left: cheap, and false
-// for every name of real text.
+// Whether a name holds anything a garble could have left: false for every
+// name of real text, and cheap, as every name of a run passes here. Each
+// character is looked up once, and only those outside ASCII are judged.
 bool LooksOdd(std::u16string_view text, std::vector<std::uint8_t>& kinds, const TTables& t) {
+  std::size_t i = 0;
+  while (i < text.size() && text[i] < 0x80) ++i;
+  if (i == text.size()) return false;
   kinds.resize(text.size());
-  bool wide = false;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    kinds[i] = KindOf(text[i], t);
-    wide |= text[i] >= 0x80;
+  std::uint32_t languages = ~std::uint32_t{0};
+  for (std::size_t k = 0; k < text.size(); ++k) {
+    const char16_t unit = text[k];
+    if (unit < 0x80) {
+      kinds[k] = IsAsciiLetter(unit) ? kLatin : kPlain;
+      continue;
+    }
+    const std::uint16_t found = t.Find(unit);
+    if (found == 0) {
+      kinds[k] = kUnknown;
+      continue;
+    }
+    const TCharInfo& info = kCharInfos[found - 1];
+    kinds[k] = info.Kind;
+    if (IsLetter(info.Kind)) languages &= info.Languages;
   }
-  if (!wide) return false;
-  for (std::size_t i = 0; i < text.size(); ++i)
+  if (languages == 0) return true;
+  for (; i < text.size(); ++i)
     if (text[i] >= 0x80 && Oddness(text, kinds.data(), i) != 0) return true;
-  return LanguagesOf(text, t) == 0;
+  return false;
 }
 
 }  // namespace
