@@ -5,7 +5,6 @@
 // the letter statistics of the repair were not made from (every other word
 // of each dictionary). Garbling goes through the system's iconv, not
 // through the repair's own tables.
-#include <gtest/gtest.h>
 #include <iconv.h>
 
 #include <algorithm>
@@ -15,6 +14,8 @@
 #include <random>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "NameRepair.h"
 #include "NameTransform.h"
