@@ -1,6 +1,7 @@
 // Valtrin: renames the files and directories of a tree so that their names
 // lose diacritical marks and, at the user's choice, other troublesome
-// characters. No command line: everything is set in the window.
+// characters. Everything is set in the window; a directory given as the one
+// argument (a file manager's "Open with") is the one shown in it.
 
 #include <QApplication>
 
@@ -11,6 +12,7 @@ int main(int argc, char* argv[]) {
   QApplication application(argc, argv);
   SetUpApplication(application);
   TValtrinWindow fValtrin;
+  fValtrin.ProgramArguments(QCoreApplication::arguments().mid(1));
   fValtrin.show();
   return QApplication::exec();
 }

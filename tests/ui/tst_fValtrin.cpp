@@ -59,6 +59,37 @@ void Click(QAbstractButton* button) {
   QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, QPoint(6, button->height() / 2));
 }
 
+// A drag from the file manager that ends over `over`, delivered to the
+// window's window-system window as the platform delivers it, so that Qt
+// hands it to the control under the cursor that takes drops. The drop comes
+// even when the drag was refused, as a careless file manager might send it.
+struct TDragResult {
+  bool Offered;  // the drag was accepted while it hovered
+  bool Dropped;  // the drop was taken
+  Qt::DropAction Action;
+};
+TDragResult DragAndDrop(QWidget* window, QWidget* over, const QMimeData& data) {
+  QWindow* target = window->windowHandle();
+  const QPoint position = over->mapTo(window, over->rect().center());
+  const Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction | Qt::LinkAction;
+  QDragEnterEvent enter(position, actions, &data, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(target, &enter);
+  QDropEvent drop(position, actions, &data, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(target, &drop);
+  return {enter.isAccepted(), drop.isAccepted(), drop.dropAction()};
+}
+
+// What a file manager drags: the addresses of the entries, and their paths
+// as text besides.
+std::unique_ptr<QMimeData> Dragged(const QStringList& paths) {
+  auto data = std::make_unique<QMimeData>();
+  QList<QUrl> urls;
+  for (const QString& path : paths) urls.append(QUrl::fromLocalFile(path));
+  data->setUrls(urls);
+  data->setText(paths.join(QLatin1Char('\n')));
+  return data;
+}
+
 QStringList Names(const QString& dir) {
   QStringList names = QDir(dir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name);
   return names;
@@ -92,6 +123,7 @@ class TestfValtrin : public QObject {
   void runReportsItsCounts();
   void runKeepsTheWindowAliveButOpen();
   void folderBrowserSetsThePathAndMovesTheFocus();
+  void droppedFolderFillsThePath();
   void linksOpenMailAndWeb();
   void standardDialogsSpeakCzech();
 
@@ -547,6 +579,57 @@ void TestfValtrin::runKeepsTheWindowAliveButOpen() {
   QVERIFY(QFile::exists(tree.filePath(QStringLiteral("r19.txt"))));
   TRenameOptions stored;
   QVERIFY(!Stored(stored));
+}
+
+// One folder dropped anywhere on the window, the edits included, fills
+// ePath; anything else changes nothing, and no edit takes the text.
+void TestfValtrin::droppedFolderFillsThePath() {
+  QTemporaryDir tree;
+  const QString photos = tree.filePath(QStringLiteral("Fotky léto"));
+  const QString music = tree.filePath(QStringLiteral("Hudba"));
+  QVERIFY(QDir().mkpath(photos) && QDir().mkpath(music));
+  MakeFile(tree.filePath(QStringLiteral("soubor.txt")));
+  FWindow = OpenWindow();
+  auto* ePath = Control<QLineEdit>("ePath");
+  auto* eMask = Control<QLineEdit>("eMask");
+  auto* mTable = Control<QPlainTextEdit>("mTable");
+  const QString table = mTable->toPlainText();
+  const QList<QWidget*> targets{ePath, eMask, mTable, Control<QGroupBox>("GroupBox3"),
+                                FWindow.get()};
+
+  auto web = std::make_unique<QMimeData>();
+  web->setUrls({QUrl(QStringLiteral("https://www.pelvan.example/valtrin"))});
+  auto text = std::make_unique<QMimeData>();
+  text->setText(photos);
+  std::vector<std::pair<const char*, std::unique_ptr<QMimeData>>> refused;
+  refused.emplace_back("a file", Dragged({tree.filePath(QStringLiteral("soubor.txt"))}));
+  refused.emplace_back("two folders", Dragged({photos, music}));
+  refused.emplace_back("a web address", std::move(web));
+  refused.emplace_back("text", std::move(text));
+  ePath->setText(music);
+  for (QWidget* over : targets) {
+    for (const auto& [what, data] : refused) {
+      const TDragResult result = DragAndDrop(FWindow.get(), over, *data);
+      const QByteArray where = over->objectName().toUtf8() + ": " + what;
+      QVERIFY2(!result.Offered && !result.Dropped, where.constData());
+      QCOMPARE(ePath->text(), music);
+      QCOMPARE(eMask->text(), QStringLiteral("*.*"));
+      QCOMPARE(mTable->toPlainText(), table);
+    }
+  }
+
+  const std::unique_ptr<QMimeData> folder = Dragged({photos});
+  for (QWidget* over : targets) {
+    ePath->clear();
+    const TDragResult result = DragAndDrop(FWindow.get(), over, *folder);
+    QVERIFY2(result.Offered && result.Dropped, qPrintable(over->objectName()));
+    QCOMPARE(result.Action, Qt::LinkAction);
+    QCOMPARE(ePath->text(), photos);
+    QVERIFY(Control<QPushButton>("bOK")->isEnabled());
+    QCOMPARE(eMask->text(), QStringLiteral("*.*"));
+    QCOMPARE(mTable->toPlainText(), table);
+  }
+  QCOMPARE(Names(photos), QStringList());  // nothing ran
 }
 
 void TestfValtrin::folderBrowserSetsThePathAndMovesTheFocus() {

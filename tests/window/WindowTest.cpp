@@ -319,6 +319,26 @@ TEST_F(WindowTest, CloseDuringARunIsRefused) {
   EXPECT_TRUE(view.Closed);
 }
 
+// The path of a run stays as it was while the run goes on, whatever is
+// dropped meanwhile.
+TEST_F(WindowTest, DropDuringARunIsRefused) {
+  MakeFile(FTree / u8"ř.txt");
+  fs::create_directory(FTree / u8"jiný");
+  TFakeView& view = Open();
+  view.Type(ePath, TreePath());
+  const std::vector<std::u16string> other{(FTree / u8"jiný").u16string()};
+  bool offered = true, taken = true;
+  view.DuringRun = [&] {
+    offered = view.Window.FormDragOver(other);
+    taken = view.Window.FormDragDrop(other);
+  };
+  Run();
+  EXPECT_FALSE(offered);
+  EXPECT_FALSE(taken);
+  EXPECT_EQ(view[ePath].Text, TreePath());
+  EXPECT_TRUE(view.Window.FormDragDrop(other));
+}
+
 TEST_F(WindowTest, FolderBrowserSetsThePathAndMovesTheFocus) {
   TFakeView& view = Open();
   view.Type(ePath, u"/nowhere");
@@ -358,7 +378,7 @@ TEST_F(WindowTest, OneDirectoryGivenOrDroppedBecomesThePath) {
     if (dropped) {
       view.Type(ePath, u"");
       EXPECT_TRUE(view.Window.FormDragOver(taken));
-      view.Window.FormDragDrop(taken);
+      EXPECT_TRUE(view.Window.FormDragDrop(taken));
     } else {
       view.Window.ProgramArguments(taken);
     }
@@ -383,7 +403,7 @@ TEST_F(WindowTest, OneDirectoryGivenOrDroppedBecomesThePath) {
     view.Window.ProgramArguments(paths);
     EXPECT_EQ(view[ePath].Text, music.u16string()) << shown;
     EXPECT_FALSE(view.Window.FormDragOver(paths)) << shown;
-    view.Window.FormDragDrop(paths);
+    EXPECT_FALSE(view.Window.FormDragDrop(paths)) << shown;
     EXPECT_EQ(view[ePath].Text, music.u16string()) << shown;
   }
 }

@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QDir>
+#include <QDropEvent>
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -12,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -56,6 +58,24 @@ QString FromU16(std::u16string_view text) {
 }
 std::u16string ToU16(const QString& text) { return text.toStdU16String(); }
 
+// What a drag carries, as paths in the system's spelling; an address that is
+// not a local file becomes an empty path, which names no directory.
+std::vector<std::u16string> DraggedPaths(const QMimeData* data) {
+  std::vector<std::u16string> paths;
+  if (data && data->hasUrls())
+    for (const QUrl& url : data->urls())
+      paths.push_back(ToU16(QDir::toNativeSeparators(url.toLocalFile())));
+  return paths;
+}
+
+// The window only takes a folder's path: it tells the file manager that it
+// links to the folder (or copies, where linking is not offered), never that
+// it moved it, which would let the file manager delete what it dragged.
+void AcceptWithoutMoving(QDropEvent* event) {
+  event->setDropAction(event->possibleActions() & Qt::LinkAction ? Qt::LinkAction : Qt::CopyAction);
+  event->accept();
+}
+
 }  // namespace
 
 TValtrinWindow::TValtrinWindow(QWidget* parent) : QWidget(parent), FBehaviour(*this) {
@@ -71,6 +91,12 @@ TValtrinWindow::TValtrinWindow(QWidget* parent) : QWidget(parent), FBehaviour(*t
   setWindowTitle(QStringLiteral("Valtrin"));
 
   CreateControls();
+  // A folder dropped anywhere on the window is the window's to take; the
+  // edits would paste its address as text.
+  setAcceptDrops(true);
+  for (QWidget* edit :
+       {static_cast<QWidget*>(ePath), static_cast<QWidget*>(eMask), static_cast<QWidget*>(mTable)})
+    edit->setAcceptDrops(false);
   SetTabOrder();
   ConnectHandlers();
   FBehaviour.FormCreate();
@@ -322,6 +348,31 @@ void TValtrinWindow::ShowNewLogRows() { lbMessage->SyncRows(); }
 
 void TValtrinWindow::PumpMessages() {
   QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void TValtrinWindow::ProgramArguments(const QStringList& arguments) {
+  std::vector<std::u16string> paths;
+  for (const QString& argument : arguments)
+    paths.push_back(argument.isEmpty() ? std::u16string()
+                                       : ToU16(QDir::toNativeSeparators(QDir::cleanPath(
+                                             QDir::current().absoluteFilePath(argument)))));
+  FBehaviour.ProgramArguments(paths);
+}
+
+void TValtrinWindow::dragEnterEvent(QDragEnterEvent* event) { dragMoveEvent(event); }
+
+void TValtrinWindow::dragMoveEvent(QDragMoveEvent* event) {
+  if (FBehaviour.FormDragOver(DraggedPaths(event->mimeData())))
+    AcceptWithoutMoving(event);
+  else
+    event->ignore();
+}
+
+void TValtrinWindow::dropEvent(QDropEvent* event) {
+  if (FBehaviour.FormDragDrop(DraggedPaths(event->mimeData())))
+    AcceptWithoutMoving(event);
+  else
+    event->ignore();
 }
 
 // FormCloseQuery: every way of closing ends here.

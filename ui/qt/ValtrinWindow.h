@@ -27,6 +27,10 @@ class TValtrinWindow : public QWidget, public IValtrinView {
  public:
   explicit TValtrinWindow(QWidget* parent = nullptr);
 
+  // The program's arguments, without its own name: one directory fills
+  // ePath. A relative path is taken from the current directory.
+  void ProgramArguments(const QStringList& arguments);
+
   // The settings of a run as the controls show them.
   TRenameOptions Options() const { return FBehaviour.Options(); }
 
@@ -54,6 +58,9 @@ class TValtrinWindow : public QWidget, public IValtrinView {
  protected:
   void closeEvent(QCloseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dragMoveEvent(QDragMoveEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
  private slots:
   void SessionEnding();

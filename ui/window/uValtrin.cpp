@@ -117,16 +117,20 @@ void TfValtrin::ProgramArguments(const std::vector<std::u16string>& arguments) {
   TakeDirectory(arguments);
 }
 
+// A run holds the window's controls as the user's input does.
 bool TfValtrin::FormDragOver(const std::vector<std::u16string>& paths) const {
-  return IsOneDirectory(paths);
+  return !FRunning && IsOneDirectory(paths);
 }
 
-void TfValtrin::FormDragDrop(const std::vector<std::u16string>& paths) { TakeDirectory(paths); }
+bool TfValtrin::FormDragDrop(const std::vector<std::u16string>& paths) {
+  return !FRunning && TakeDirectory(paths);
+}
 
-void TfValtrin::TakeDirectory(const std::vector<std::u16string>& paths) {
-  if (!IsOneDirectory(paths)) return;
+bool TfValtrin::TakeDirectory(const std::vector<std::u16string>& paths) {
+  if (!IsOneDirectory(paths)) return false;
   FView.SetText(TControl::ePath, paths.front());
   ePathChange();
+  return true;
 }
 
 void TfValtrin::ePathChange() {

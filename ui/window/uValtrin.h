@@ -26,11 +26,12 @@ class TfValtrin {
   // one, is ignored. Nothing runs by itself.
   void ProgramArguments(const std::vector<std::u16string>& arguments);
   // Paths dragged from the file manager over the window: whether dropping
-  // them would be taken, which it is when they are one directory.
+  // them would be taken, which it is when they are one directory and no run
+  // is going on.
   bool FormDragOver(const std::vector<std::u16string>& paths) const;
   // Paths dropped onto the window: ePath takes one directory; anything else
-  // changes nothing.
-  void FormDragDrop(const std::vector<std::u16string>& paths);
+  // changes nothing. True when the drop was taken.
+  bool FormDragDrop(const std::vector<std::u16string>& paths);
 
   void ePathChange();
   void Button1Click();
@@ -61,7 +62,7 @@ class TfValtrin {
   void LoadSettings();
   void SaveSettings();
   void SetChecked(TControl control, bool checked);
-  void TakeDirectory(const std::vector<std::u16string>& paths);
+  bool TakeDirectory(const std::vector<std::u16string>& paths);
 
   IValtrinView& FView;
   TRenameEngine FEngine;
