@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <commctrl.h>
+#include <shlobj.h>
 
 #include <algorithm>
 #include <memory>
@@ -655,6 +656,44 @@ TEST_F(Win32Window, LinksLookLikeLinks) {
   }
   EXPECT_EQ(WindowText(Control(idlAuthor)), L"Pelvan software");
   EXPECT_EQ(WindowText(Control(idlWeb)), L"https://www.pelvan.example/valtrin");
+}
+
+// What Explorer sends when entries are dropped on the window: WM_DROPFILES
+// with their paths in memory that the window frees.
+void DropFiles(HWND window, const std::vector<std::wstring>& paths) {
+  std::size_t chars = 1;
+  for (const std::wstring& path : paths) chars += path.size() + 1;
+  const HGLOBAL memory = GlobalAlloc(GHND, sizeof(DROPFILES) + chars * sizeof(wchar_t));
+  auto* drop = static_cast<DROPFILES*>(GlobalLock(memory));
+  drop->pFiles = sizeof(DROPFILES);
+  drop->fWide = TRUE;
+  auto* text = reinterpret_cast<wchar_t*>(drop + 1);
+  for (const std::wstring& path : paths) text = std::copy(path.begin(), path.end(), text) + 1;
+  GlobalUnlock(memory);
+  SendMessageW(window, WM_DROPFILES, reinterpret_cast<WPARAM>(memory), 0);
+}
+
+// One folder dropped from Explorer fills ePath; a file, several entries or
+// a missing path change nothing.
+TEST_F(Win32Window, DroppedFolderFillsThePath) {
+  const TTempDir& tree = MakeTree();
+  Open();
+  Type(idePath, L"C:\\windows");
+  const std::vector<std::wstring> refused[] = {
+      {tree.At(L"čaj.txt")},
+      {tree.At(L"Složka"), tree.Path()},
+      {tree.At(L"chybí")},
+      {},
+  };
+  for (const auto& paths : refused) {
+    DropFiles(FWindow->Handle(), paths);
+    EXPECT_EQ(WindowText(Control(idePath)), L"C:\\windows");
+  }
+  Type(idePath, L"");
+  DropFiles(FWindow->Handle(), {tree.At(L"Složka")});
+  EXPECT_EQ(WindowText(Control(idePath)), tree.At(L"Složka"));
+  EXPECT_TRUE(IsWindowEnabled(Control(idOK)));
+  EXPECT_EQ(tree.List(L"Složka"), std::vector<std::wstring>{L"é.txt"});  // nothing ran
 }
 
 TEST_F(Win32Window, FolderBrowserKeepsThePathWhenCancelledAndMovesTheFocus) {

@@ -126,6 +126,8 @@ bool TWin32View::Create(bool show, int dpi) {
 
   CreateControls();
   SendMessageW(FHandle, DM_SETDEFID, idOK, 0);
+  // Folders dragged from Explorer arrive as WM_DROPFILES.
+  DragAcceptFiles(FHandle, TRUE);
   FForm.FormCreate();
   if (show) {
     ShowWindow(FHandle, SW_SHOWNORMAL);
@@ -289,6 +291,9 @@ LRESULT TWin32View::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_COMMAND:
       OnCommand(LOWORD(wParam), HIWORD(wParam));
       return 0;
+    case WM_DROPFILES:
+      OnDropFiles(reinterpret_cast<HDROP>(wParam));
+      return 0;
     case WM_CLOSE:
       // FormCloseQuery: the title bar, Alt+F4, Esc and Storno all come here.
       if (FForm.FormCloseQuery()) DestroyWindow(FHandle);
@@ -345,6 +350,19 @@ LRESULT TWin32View::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       break;
   }
   return DefDlgProcW(FHandle, message, wParam, lParam);
+}
+
+// What Explorer dropped, for the behaviour to take or leave.
+void TWin32View::OnDropFiles(HDROP drop) {
+  std::vector<std::u16string> paths;
+  const UINT count = DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
+  for (UINT i = 0; i < count; ++i) {
+    std::wstring path(DragQueryFileW(drop, i, nullptr, 0), L'\0');
+    DragQueryFileW(drop, i, path.data(), static_cast<UINT>(path.size() + 1));
+    paths.emplace_back(path.begin(), path.end());
+  }
+  DragFinish(drop);
+  FForm.FormDragDrop(paths);
 }
 
 void TWin32View::OnCommand(int id, int code) {

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <shellapi.h>
+
 #include <memory>
 #include <string>
 
@@ -67,6 +69,7 @@ class TWin32View final : public IValtrinView {
   HWND CreateControl(const TControlDef& control, RECT place, DWORD groupStyle);
   RECT Place(const TControlDef& control) const;
   void OnCommand(int id, int code);
+  void OnDropFiles(HDROP drop);
   HBRUSH OnControlColour(HDC canvas, HWND control);
   bool OnSetCursor(HWND control);
   void ShowLogMenu(LPARAM where);
