@@ -10,18 +10,8 @@ dir="$(realpath "${1:-$top/build-win}")"
 out="${2:-$top/docs/window-win32.png}"
 [ -f "$dir/valtrin.exe" ] || { echo "no $dir/valtrin.exe: run scripts/test-windows.sh" >&2; exit 1; }
 
-wine=/usr/lib/wine/wine64
-wineserver=/usr/lib/wine/wineserver
-export WINEPREFIX="$dir/wineprefix-desktop"
-export WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml="
-export LC_ALL=C.UTF-8
-unset DISPLAY WAYLAND_DISPLAY
-
-if [ ! -f "$WINEPREFIX/system.reg" ]; then
-  "$wine" wineboot --init >/dev/null 2>&1 || true
-  "$wineserver" -w
-fi
+source "$top/scripts/wine-prefix.sh"
+wine_prefix "$dir/wineprefix-desktop"
 # Tahoma, the window's font, from fonts-wine, drawn from its outlines so
 # that every Czech letter shows (tools/wine_tahoma.py says why); links in
 # the blue of Windows rather than Wine's near white.

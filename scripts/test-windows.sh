@@ -14,25 +14,8 @@ jobs="$(nproc)"
 
 bash scripts/build.sh windows
 
-wine=/usr/lib/wine/wine64
-wineserver=/usr/lib/wine/wineserver
-# The prefix and settings that the tests get from cmake/mingw-w64.cmake
-# (whose comments say why), for wineboot and the Wine server too. Without
-# the overrides, wineboot would offer to download .NET and an HTML engine.
-export WINEPREFIX="$PWD/$dir/wineprefix"
-export WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml="
-export LC_ALL=C.UTF-8
-unset DISPLAY WAYLAND_DISPLAY
-
-if [ ! -f "$WINEPREFIX/system.reg" ]; then
-  echo "== Wine prefix ($WINEPREFIX)"
-  # Without 32-bit Wine, wineboot complains about syswow64; the 64-bit
-  # prefix it makes is complete all the same.
-  "$wine" wineboot --init >/dev/null 2>&1 || true
-  "$wineserver" -w
-  [ -f "$WINEPREFIX/system.reg" ] || { echo "wineboot made no prefix in $WINEPREFIX" >&2; exit 1; }
-fi
+source scripts/wine-prefix.sh
+wine_prefix "$PWD/$dir/wineprefix"
 # Without a display, Wine creates windows only with its null graphics
 # driver; the window's tests create theirs hidden and need nothing more.
 if ! grep -q '^"Graphics"="null"' "$WINEPREFIX/user.reg"; then
