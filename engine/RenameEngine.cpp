@@ -51,3 +51,22 @@ void TRenameEngine::OfferChosenDirectory() {
   const std::u16string* repaired = repair.Repaired(0);
   RenameItem(parent, nativeName, name, repaired ? *repaired : name, true);
 }
+
+// Not built yet: an empty preview.
+void TRenameEngine::RunPreview(const TRenameOptions& options, TRunObserver* observer) {
+  FOptions = options;
+  FObserver = observer;
+  FLog.Clear();
+  AdrCount = 0;
+  FileCount = 0;
+  if (FObserver) FObserver->LogCleared();
+}
+
+// Not built yet: nothing to give back.
+void TRenameEngine::UndoLastRun(TRunObserver* observer) {
+  FObserver = observer;
+  FLog.Clear();
+  AdrCount = 0;
+  FileCount = 0;
+  if (FObserver) FObserver->LogCleared();
+}

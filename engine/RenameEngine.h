@@ -41,6 +41,26 @@ class TRenameEngine {
   // WalkTree, so the observer must still exist.
   void OfferChosenDirectory();
 
+  // Fills the log with what RunRename with the same options would do on
+  // the tree as it is, and moves nothing: one row per entry the run would
+  // rename or fail to rename, in the run's order, "old full path → new
+  // name", a failure with its reason. The counters count what would be
+  // renamed.
+  void RunPreview(const TRenameOptions& options, TRunObserver* observer = nullptr);
+
+  // Asked from the observer while a run goes on: the run stops after the
+  // entry being renamed, keeps its log, and does not offer the chosen
+  // directory. Stopped() tells it of the last run.
+  void RequestStop() { FStopRequested = true; }
+  bool Stopped() const { return FStopped; }
+
+  // Gives the entries renamed by the last run (as its journal records it,
+  // also from before the program was started again) their old names back,
+  // in reverse order and never replacing anything. The log holds each entry
+  // given back, under its current full path, and each that could not be,
+  // as failed; the counters count what was given back.
+  void UndoLastRun(TRunObserver* observer = nullptr);
+
   const TRenameLog& Log() const { return FLog; }
 
   int FileCount = 0;  // files renamed in the last run
@@ -101,4 +121,6 @@ class TRenameEngine {
   // directory itself is offered, its parent's.
   std::u16string FDir;
   std::u16string FLogText;  // reused for every log row
+  bool FStopRequested = false;
+  bool FStopped = false;
 };
