@@ -6,13 +6,16 @@
 #include <QApplication>
 
 #include "ApplicationSetup.h"
+#include "TerminationRequest.h"
 #include "ValtrinWindow.h"
 
 int main(int argc, char* argv[]) {
+  CatchTerminationRequests();
   QApplication application(argc, argv);
   SetUpApplication(application);
   TValtrinWindow fValtrin;
   fValtrin.ProgramArguments(QCoreApplication::arguments().mid(1));
+  OnTerminationRequest(&fValtrin, [&fValtrin] { fValtrin.SessionEnding(); });
   fValtrin.show();
   return QApplication::exec();
 }

@@ -425,7 +425,7 @@ void TestfValtrin::everyWayOfClosingSaves_data() {
   QTest::newRow("title bar, Alt+F4") << std::function<void(TValtrinWindow&)>(
       [](TValtrinWindow& window) { window.windowHandle()->close(); });
   QTest::newRow("session end") << std::function<void(TValtrinWindow&)>(
-      [](TValtrinWindow& window) { QVERIFY(QMetaObject::invokeMethod(&window, "SessionEnding")); });
+      [](TValtrinWindow& window) { window.SessionEnding(); });
   QTest::newRow("application quit")
       << std::function<void(TValtrinWindow&)>([](TValtrinWindow& window) {
            QVERIFY(QMetaObject::invokeMethod(&window, "ApplicationQuitting"));

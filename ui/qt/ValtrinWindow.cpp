@@ -403,9 +403,7 @@ void TValtrinWindow::keyPressEvent(QKeyEvent* event) {
   QWidget::keyPressEvent(event);
 }
 
-// The session manager ends the program without closing its windows: close
-// this one now, which saves. During a run the window stays open, so save
-// anyway.
+// The session manager ends the program without closing its windows.
 void TValtrinWindow::SessionEnding() {
   if (!close()) FBehaviour.ProgramEnding();
 }

@@ -31,6 +31,11 @@ class TValtrinWindow : public QWidget, public IValtrinView {
   // ePath. A relative path is taken from the current directory.
   void ProgramArguments(const QStringList& arguments);
 
+  // The desktop session, or a SIGTERM, asks the program to end: the window
+  // closes, which saves; a run keeps it open, and the settings are saved
+  // anyway.
+  void SessionEnding();
+
   // The settings of a run as the controls show them.
   TRenameOptions Options() const { return FBehaviour.Options(); }
 
@@ -63,7 +68,6 @@ class TValtrinWindow : public QWidget, public IValtrinView {
   void dropEvent(QDropEvent* event) override;
 
  private slots:
-  void SessionEnding();
   void ApplicationQuitting();
 
  private:
