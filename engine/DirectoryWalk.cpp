@@ -22,7 +22,12 @@ void TRenameEngine::Walk() {
     }
     const std::size_t index = level.Next++;
     TDirEntry& entry = level.Entries[index];
-    if (FObserver) FObserver->Tick();
+    if (!TickAndGoOn()) {
+      // The directories being walked keep their names: their contents are
+      // not all offered, and the log says how far the run came.
+      FLevels.clear();
+      return;
+    }
     const std::u16string_view name = level.Shown[index];
     if (!entry.IsDirectory) {
       RenameItem(level.Dir, entry.Name, name, level.Meant(index), false);

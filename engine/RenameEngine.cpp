@@ -18,6 +18,8 @@ void TRenameEngine::WalkTree(const TRenameOptions& options, TRunObserver* observ
   FLog.Clear();
   AdrCount = 0;
   FileCount = 0;
+  FStopRequested = false;
+  FStopped = false;
   if (FObserver) FObserver->LogCleared();
   // The table text cannot change while a run lasts, so one build serves
   // every directory of it.
@@ -41,7 +43,7 @@ void TRenameEngine::OfferChosenDirectory() {
   const std::size_t nameStart = slash == std::u16string::npos ? 0 : slash + 1;
   FDir.assign(path, 0, nameStart);
   const std::u16string_view name = std::u16string_view(path).substr(nameStart);
-  if (FObserver) FObserver->Tick();
+  if (FStopped || !TickAndGoOn()) return;
 
   TDirectory parent;
   parent.Open(FDir);  // when it cannot be opened the move fails and is logged
@@ -50,6 +52,14 @@ void TRenameEngine::OfferChosenDirectory() {
   repair.Study({{name, {}}});
   const std::u16string* repaired = repair.Repaired(0);
   RenameItem(parent, nativeName, name, repaired ? *repaired : name, true);
+}
+
+// The observer's Tick is where a window takes in the user's Esc, so a stop
+// asked for there is honoured before the entry it announced is touched.
+bool TRenameEngine::TickAndGoOn() {
+  if (FObserver) FObserver->Tick();
+  if (FStopRequested) FStopped = true;
+  return !FStopped;
 }
 
 // Not built yet: an empty preview.

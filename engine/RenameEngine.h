@@ -100,6 +100,8 @@ class TRenameEngine {
   };
 
   void Walk();
+  // Tells the observer of one more entry; false when the run is to stop.
+  bool TickAndGoOn();
   bool Descend(TDirectory child);
   void Ascend();
   bool Reenter(TWalkLevel& level, const TDirectory* child);

@@ -20,12 +20,13 @@ std::size_t IndexOf(const Rows& rows, const std::string& text) {
 
 class RenameRun : public RunFixture {
  protected:
-  void MakeHoliday() {
-    Tree.MakeDir("Dovolená");
-    Tree.MakeFile("Dovolená/Žluťoučký kůň.txt", "kůň");
-    Tree.MakeFile("Dovolená/plain.txt", "plain");
-    Tree.MakeDir("Dovolená/Москва");
-    Tree.MakeFile("Dovolená/Москва/Красная площадь.jpg", "jpg");
+  void MakeHoliday() { MakeHoliday(Tree); }
+  static void MakeHoliday(const TTempTree& tree) {
+    tree.MakeDir("Dovolená");
+    tree.MakeFile("Dovolená/Žluťoučký kůň.txt", "kůň");
+    tree.MakeFile("Dovolená/plain.txt", "plain");
+    tree.MakeDir("Dovolená/Москва");
+    tree.MakeFile("Dovolená/Москва/Красная площадь.jpg", "jpg");
   }
 };
 
@@ -239,6 +240,86 @@ TEST_F(RenameRun, ObserverHearsEveryRowAndEveryEntry) {
   EXPECT_EQ(observer.Events,
             (std::vector<std::string>{"cleared", "row 0", "row 1", "row 2", "row 3"}));
   EXPECT_EQ(observer.Ticks, 5);  // four entries inside, the chosen directory
+}
+
+namespace {
+
+class StoppingObserver : public TRunObserver {
+ public:
+  StoppingObserver(TRenameEngine& engine, int stopAt) : FEngine(engine), FStopAt(stopAt) {}
+  void LogCleared() override {}
+  void LogAppended(std::size_t) override {}
+  void Tick() override {
+    if (++FTicks == FStopAt) FEngine.RequestStop();
+  }
+
+ private:
+  TRenameEngine& FEngine;
+  int FStopAt;
+  int FTicks = 0;
+};
+
+}  // namespace
+
+// Whichever entry the stop comes at, what the log lists as renamed is
+// renamed and nothing else is, and a new run goes the whole way again.
+TEST_F(RenameRun, StoppedRunLeavesTheTreeAsFarAsItsLogSays) {
+  // Every entry and the new name its run gives it.
+  const std::vector<std::pair<std::string, std::string>> newNames = {
+      {"Dovolená", "Dovolena"},
+      {"Dovolená/Žluťoučký kůň.txt", "Zlutoucky kun.txt"},
+      {"Dovolená/plain.txt", "plain.txt"},
+      {"Dovolená/Москва", "Moskva"},
+      {"Dovolená/Москва/Красная площадь.jpg", "Krasnaja ploscad.jpg"}};
+  const auto expectedTree = [&](const TTempTree& tree, const Rows& rows) {
+    std::vector<std::string> paths;
+    for (const auto& [old, unused] : newNames) {
+      std::string path, prefix;
+      for (std::size_t at = 0; at != std::string::npos;) {
+        const std::size_t end = old.find('/', at);
+        prefix = old.substr(0, end);
+        const bool renamed = IndexOf(rows, tree.At(prefix)) < rows.size();
+        path += renamed ? std::find_if(newNames.begin(), newNames.end(),
+                                       [&](const auto& n) { return n.first == prefix; })
+                              ->second
+                        : prefix.substr(at);
+        if (end != std::string::npos) path += '/';
+        at = end == std::string::npos ? end : end + 1;
+      }
+      paths.push_back(path);
+    }
+    std::sort(paths.begin(), paths.end());
+    return paths;
+  };
+
+  // Five ticks: four entries inside, then the chosen directory.
+  for (int stopAt = 1; stopAt <= 6; ++stopAt) {
+    SCOPED_TRACE(testing::Message() << "stop at tick " << stopAt);
+    TTempTree tree;
+    MakeHoliday(tree);
+    TRenameOptions options = Options("");
+    options.Path = U16(tree.At("Dovolená"));
+    StoppingObserver observer(Engine, stopAt);
+    Engine.RunRename(options, &observer);
+
+    const Rows rows = LogRows(Engine.Log());
+    EXPECT_EQ(Engine.Stopped(), stopAt <= 5);
+    EXPECT_EQ(static_cast<std::size_t>(Engine.FileCount + Engine.AdrCount), rows.size());
+    EXPECT_EQ(tree.ListAll(), expectedTree(tree, rows));
+    if (stopAt == 1) {
+      EXPECT_TRUE(rows.empty());
+    }
+    if (stopAt == 5) {
+      EXPECT_EQ(tree.List(), std::vector<std::string>{"Dovolená"});
+    }
+
+    Engine.RunRename(options);
+    EXPECT_FALSE(Engine.Stopped());
+    EXPECT_EQ(tree.ListAll(),
+              (std::vector<std::string>{"Dovolena", "Dovolena/Moskva",
+                                        "Dovolena/Moskva/Krasnaja ploscad.jpg",
+                                        "Dovolena/Zlutoucky kun.txt", "Dovolena/plain.txt"}));
+  }
 }
 
 TEST_F(RenameRun, GarbledNamesAreRenamedAsTheyWereMeant) {

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -51,6 +52,14 @@ std::vector<std::string> TTempTree::List(const std::string& relative) const {
   }
   std::sort(names.begin(), names.end());
   return names;
+}
+
+std::vector<std::string> TTempTree::ListAll() const {
+  std::vector<std::string> paths;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(FPath))
+    paths.push_back(entry.path().lexically_relative(FPath).string());
+  std::sort(paths.begin(), paths.end());
+  return paths;
 }
 
 std::vector<std::pair<std::string, TLogKind>> LogRows(const TRenameLog& log) {

@@ -25,6 +25,9 @@ class TTempTree {
   std::string Read(const std::string& relative) const;
   // The names in a directory, sorted.
   std::vector<std::string> List(const std::string& relative = "") const;
+  // Every path under the tree, relative to it, sorted: the whole tree's
+  // names at a glance.
+  std::vector<std::string> ListAll() const;
 
  private:
   std::string FPath;
