@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <iterator>
 
 #include "TextHelpers.h"
 
@@ -52,14 +51,24 @@ bool HidesEntry(std::u16string_view oldName, std::u16string_view newName) {
   return newName.starts_with(u'.') && !oldName.starts_with(u'.');
 }
 
-// Every reason to refuse a new name, one test each.
-constexpr bool (*kRefusals[])(std::u16string_view oldName, std::u16string_view newName) = {
-    NamesNoEntry, HoldsCharacterWindowsRefuses, HidesEntry, EndsInDotOrSpace, IsDeviceName,
+// Every reason to refuse a new name, one test each, with the words a preview
+// gives for it.
+struct TRefusal {
+  bool (*Refuses)(std::u16string_view oldName, std::u16string_view newName);
+  std::u16string_view Reason;
+};
+constexpr TRefusal kRefusals[] = {
+    {NamesNoEntry, u"prázdný název"},
+    {HoldsCharacterWindowsRefuses, u"znak, který Windows v názvu nedovolí"},
+    {HidesEntry, u"tečka na začátku by položku skryla"},
+    {EndsInDotOrSpace, u"název končí tečkou nebo mezerou"},
+    {IsDeviceName, u"vyhrazený název zařízení Windows"},
 };
 
 }  // namespace
 
-bool IsAcceptableNewName(std::u16string_view oldName, std::u16string_view newName) {
-  return std::none_of(std::begin(kRefusals), std::end(kRefusals),
-                      [&](auto refuses) { return refuses(oldName, newName); });
+std::u16string_view NewNameRefusal(std::u16string_view oldName, std::u16string_view newName) {
+  for (const TRefusal& refusal : kRefusals)
+    if (refusal.Refuses(oldName, newName)) return refusal.Reason;
+  return {};
 }

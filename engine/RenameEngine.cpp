@@ -62,16 +62,6 @@ bool TRenameEngine::TickAndGoOn() {
   return !FStopped;
 }
 
-// Not built yet: an empty preview.
-void TRenameEngine::RunPreview(const TRenameOptions& options, TRunObserver* observer) {
-  FOptions = options;
-  FObserver = observer;
-  FLog.Clear();
-  AdrCount = 0;
-  FileCount = 0;
-  if (FObserver) FObserver->LogCleared();
-}
-
 // Not built yet: nothing to give back.
 void TRenameEngine::UndoLastRun(TRunObserver* observer) {
   FObserver = observer;

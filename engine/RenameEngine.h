@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Directory.h"
+#include "DirectoryForecast.h"
 #include "NameRepair.h"
 #include "NameTransform.h"
 #include "RenameLog.h"
@@ -97,6 +98,8 @@ class TRenameEngine {
     // letter case first asks and kept up with every rename since.
     std::unordered_set<TNativeName> Names;
     bool HasNames = false;
+    // The preview's view of the directory, in place of its renames.
+    TDirectoryForecast Forecast;
   };
 
   void Walk();
@@ -111,6 +114,10 @@ class TRenameEngine {
   void RenameItem(const TDirectory& dir, TNativeName& nativeName, std::u16string_view name,
                   std::u16string_view meant, bool isDirectory);
   bool IsListed(const TDirectory& dir, TNativeNameView oldName, TNativeNameView newName);
+  // A preview's rename: logs how the move would come out and counts it,
+  // and moves nothing. `refusal` is why the new name may not be given.
+  void Foretell(const TDirectory& dir, TNativeNameView nativeName, std::u16string_view name,
+                std::u16string_view newName, std::u16string_view refusal, bool isDirectory);
   void AppendLog(std::u16string_view name, TLogKind kind);
   TRenameLog::TDirId LogDirectory();
 
@@ -122,7 +129,9 @@ class TRenameEngine {
   // The chosen directory's path ending in a delimiter; while the chosen
   // directory itself is offered, its parent's.
   std::u16string FDir;
-  std::u16string FLogText;  // reused for every log row
+  std::u16string FLogText;     // reused for every log row
+  std::u16string FPreviewRow;  // a preview row's name part, reused likewise
+  bool FPreviewing = false;
   bool FStopRequested = false;
   bool FStopped = false;
 };

@@ -11,11 +11,15 @@ void TRenameEngine::RenameItem(const TDirectory& dir, TNativeName& nativeName,
   const TTransformResult result = FTransformer.TransformName(meant, isDirectory, FOptions);
   if (!result.Eligible || result.NewName == name) return;
 
+  const std::u16string_view refusal = NewNameRefusal(name, result.NewName);
+  if (FPreviewing) {
+    Foretell(dir, nativeName, name, result.NewName, refusal, isDirectory);
+    return;
+  }
   const TNativeName newName = EncodeName(result.NewName);
   TNativeName current(nativeName);
-  const bool moved =
-      IsAcceptableNewName(name, result.NewName) &&
-      dir.Move(nativeName, newName, isDirectory, IsListed(dir, nativeName, newName), current);
+  const bool moved = refusal.empty() && dir.Move(nativeName, newName, isDirectory,
+                                                 IsListed(dir, nativeName, newName), current);
   const bool renamed = current != nativeName;
   if (renamed && !FLevels.empty() && FLevels.back().HasNames) {
     FLevels.back().Names.erase(nativeName);

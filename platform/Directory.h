@@ -70,6 +70,21 @@ class TDirectory {
   bool Move(TNativeNameView oldName, TNativeNameView newName, bool isDirectory, bool newNameListed,
             TNativeName& current) const;
 
+  // What can be asked of a directory without changing it, so that a preview
+  // can tell how a move would come out.
+  enum class TLookup { Found, Missing, TooLong, Failed };
+  // Whether the directory holds an entry that `name` reaches. A file system
+  // that folds letter case finds it under any spelling.
+  TLookup LookUp(TNativeNameView name) const;
+  // Whether the system lets this process rename entries within the directory,
+  // as far as it tells without trying: on Linux, write and search permission
+  // and a file system mounted for writing.
+  bool AllowsRenames() const;
+  // Whether the file system can move a directory within this one: fusefat
+  // cannot move one onto the empty directory made for it (the way a move
+  // without replacing goes there).
+  bool MovesDirectories() const;
+
   // How a step that gives an entry a name, but never takes the name from
   // another entry, came out.
   enum class TStepResult { Done, NameTaken, Failed };

@@ -1,11 +1,12 @@
 // valtrin-bench: one rename run over a directory tree, timed.
 //
-//   valtrin-bench [--generate N] [--bare] [option flags] DIR
+//   valtrin-bench [--generate N] [--bare | --preview] [option flags] DIR
 //   valtrin-bench --log-memory N
 //
 // The run takes SubDir, RenameDir and UseTable, masks "*.*" and the default
 // table; the flags change that. --generate first fills DIR with a
-// reproducible tree of N files. --bare walks with the bare walker instead.
+// reproducible tree of N files. --bare walks with the bare walker instead;
+// --preview runs the preview of the run, which moves nothing.
 
 #include <sys/resource.h>
 
@@ -25,7 +26,7 @@ namespace {
 
 int Usage() {
   std::fprintf(stderr,
-               "usage: valtrin-bench [--generate N] [--bare] [flags] DIR\n"
+               "usage: valtrin-bench [--generate N] [--bare | --preview] [flags] DIR\n"
                "       valtrin-bench --log-memory N\n"
                "flags: --no-subdir --no-renamedir --no-table --replace-space --non-alphanum\n"
                "       --remove-underline --replace-underline --remove-space --upper --lower\n"
@@ -47,7 +48,7 @@ int main(int argc, char** argv) {
   TRenameOptions options = TRenameOptions::Defaults();
   options.SubDir = options.RenameDir = options.UseTable = true;
   unsigned long long generate = 0;
-  bool bare = false;
+  bool bare = false, preview = false;
   std::string dir;
 
   for (int i = 1; i < argc; ++i) {
@@ -63,6 +64,8 @@ int main(int argc, char** argv) {
       options.Masks = DecodeName(argv[++i]);
     else if (arg == "--bare")
       bare = true;
+    else if (arg == "--preview")
+      preview = true;
     else if (arg == "--no-subdir")
       options.SubDir = false;
     else if (arg == "--no-renamedir")
@@ -110,7 +113,10 @@ int main(int argc, char** argv) {
   } else {
     options.Path = DecodeName(dir);
     TRenameEngine engine;
-    engine.RunRename(options);
+    if (preview)
+      engine.RunPreview(options);
+    else
+      engine.RunRename(options);
     files = engine.FileCount;
     dirs = engine.AdrCount;
     for (std::size_t i = 0; i < engine.Log().Count(); ++i)
@@ -119,7 +125,7 @@ int main(int argc, char** argv) {
   const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
   const struct rusage after = ResourceUsage();
 
-  std::printf("walker: %s\n", bare ? "bare" : "valtrin");
+  std::printf("walker: %s\n", bare ? "bare" : preview ? "valtrin preview" : "valtrin");
   std::printf("files renamed: %ld\n", files);
   std::printf("directories renamed: %ld\n", dirs);
   std::printf("failures: %ld\n", failures);

@@ -29,14 +29,14 @@ TEST_F(FileSystem, InvalidUtf8NamesAreRenamedByTheirOwnBytes) {
   Tree.MakeFile("r/caf\xFF.txt", "ff");
   Tree.MakeFile("r/caf\xFE.txt", "fe");
 
-  Engine.RunRename(Options("r"));  // "caf?.txt": refused
+  PreviewThenRun(Options("r"));  // "caf?.txt": refused
   EXPECT_EQ(Tree.List("r"), (Names{"caf\xFE.txt", "caf\xFF.txt"}));
   const std::string decoded = Tree.At("r/caf\xEF\xBF\xBD.txt");
   EXPECT_EQ(LogRows(Engine.Log()), (Rows{{decoded, lkFailed}, {decoded, lkFailed}}));
 
   TRenameOptions options = Options("r");
   options.NonAlphaNum = true;  // "caf_.txt": the first one wins
-  Engine.RunRename(options);
+  PreviewThenRun(options);
   const Names names = Tree.List("r");
   ASSERT_EQ(names.size(), 2u);
   EXPECT_EQ(names[0], "caf_.txt");
@@ -81,7 +81,7 @@ TEST_F(FileSystem, RefusesNewNamesNoEntryMayBear) {
     options.Path = U16(tree.At("r"));
     if (!c.Table.empty()) options.Table = c.Table;
     options.RenameDir = false;
-    Engine.RunRename(options);
+    PreviewThenRun(options);
 
     Names expected{"x", c.Name};
     std::sort(expected.begin(), expected.end());
@@ -101,7 +101,7 @@ TEST_F(FileSystem, LinksAreRenamedButNeverFollowed) {
   ASSERT_EQ(::symlink("..", Tree.At("r/ž/nahoru").c_str()), 0);
   ASSERT_EQ(::symlink(Tree.At("outside").c_str(), Tree.At("r/ž/Řím").c_str()), 0);
   ASSERT_EQ(::symlink("nikam", Tree.At("r/ž/ťuk").c_str()), 0);
-  Engine.RunRename(Options("r"));
+  PreviewThenRun(Options("r"));
 
   EXPECT_EQ(Tree.List("r"), Names{"z"});
   EXPECT_EQ(Tree.List("r/z"), (Names{"Rim", "nahoru", "smycka", "tuk"}));
@@ -166,6 +166,12 @@ TEST_F(FileSystem, WalksAndRenamesTreesDeeperThanAnyPath) {
   rlimit low = saved;
   low.rlim_cur = std::min<rlim_t>(saved.rlim_cur, 256);
   ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &low), 0);
+  // The preview walks the same way; it is compared here by its counts, since
+  // no path reaches the bottom for comparing trees.
+  OnSmallStack([&] { Engine.RunPreview(Options("deep")); });
+  EXPECT_EQ(Engine.FileCount, 1);
+  EXPECT_EQ(Engine.AdrCount, kLevels);
+  EXPECT_EQ(Tree.List("deep"), Names{"ř"});
   OnSmallStack([&] { Engine.RunRename(Options("deep")); });
   ::setrlimit(RLIMIT_NOFILE, &saved);
 
@@ -257,8 +263,8 @@ TEST_F(FileSystem, DeepDownAnUnsearchableDirectoryLosesNothingAboveIt) {
         (std::system(("chown -R 65534:65534 '" + Tree.Path() + "'").c_str()) != 0 ||
          ::setgid(65534) != 0 || ::setuid(65534) != 0))
       ::_exit(2);
-    Engine.RunRename(options);
-    ::_exit(Engine.FileCount == 7 && Engine.Log().Count() == 8 ? 0 : 1);
+    PreviewThenRun(options);
+    ::_exit(!HasFailure() && Engine.FileCount == 7 && Engine.Log().Count() == 8 ? 0 : 1);
   }
   int status = 0;
   ASSERT_EQ(::waitpid(child, &status, 0), child);
@@ -274,7 +280,7 @@ TEST_F(FileSystem, DecomposedNamesLoseTheirMarks) {
       "r/c\xCC\x8C"
       "e\xCC\x81.txt",
       "nfd");  // c + caron, e + acute
-  Engine.RunRename(Options("r"));
+  PreviewThenRun(Options("r"));
   EXPECT_EQ(Tree.List("r"), Names{"ce.txt"});
   EXPECT_EQ(Tree.Read("r/ce.txt"), "nfd");
 }

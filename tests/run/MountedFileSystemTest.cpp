@@ -42,7 +42,7 @@ TEST_P(Mounted, ChangesLetterCaseOnly) {
   Tree.MakeFile("mnt/r/sub/in", "in");
   TRenameOptions options = Options("mnt/r");
   options.ToUpperCase = true;
-  Engine.RunRename(options);
+  PreviewThenRun(options);
 
   // A directory that fusefat renames loses its contents: there directories
   // keep their names, and the failures are logged.
@@ -74,7 +74,7 @@ TEST_P(Mounted, NeverReplacesAnExistingEntry) {
   Tree.MakeFile("mnt/r/r/f", "r");
   TRenameOptions options = Options("mnt/r");
   options.Table = {u"q=c", u"w=z", u"j=d", u"k=r"};
-  Engine.RunRename(options);
+  PreviewThenRun(options);
 
   ASSERT_TRUE(FFileSystem->ShowStoredNames());
   const std::string z = Folds() ? "w.txt" : "z.txt";
@@ -111,7 +111,7 @@ TEST_P(Mounted, RenamesNamesLongerThan255Bytes) {
   Tree.MakeDir("mnt/r");
   Tree.MakeDir("mnt/r/" + dir);
   Tree.MakeFile("mnt/r/" + dir + "/" + file, "long");
-  Engine.RunRename(Options("mnt/r"));
+  PreviewThenRun(Options("mnt/r"));
 
   EXPECT_EQ(Engine.FileCount, 1);
   EXPECT_EQ(Engine.AdrCount, 1);

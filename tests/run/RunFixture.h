@@ -20,6 +20,12 @@ class RunFixture : public ::testing::Test {
     return options;
   }
 
+  // The run, after a preview of it: the preview must leave the tree around
+  // the chosen directory as it was and foretell the run row for row, the
+  // same entries in the same order with the same outcome, a failure with
+  // its reason.
+  void PreviewThenRun(const TRenameOptions& options);
+
   TTempTree Tree;
   TRenameEngine Engine;
 };

@@ -32,7 +32,7 @@ class RenameRun : public RunFixture {
 
 TEST_F(RenameRun, RenamesTheTreeInsideOutAndLogsOldPaths) {
   MakeHoliday();
-  Engine.RunRename(Options("Dovolená"));
+  PreviewThenRun(Options("Dovolená"));
 
   EXPECT_EQ(Engine.FileCount, 2);
   EXPECT_EQ(Engine.AdrCount, 2);
@@ -78,7 +78,7 @@ TEST_F(RenameRun, SubDirAndRenameDirDecideWhatIsEnteredAndRenamed) {
     options.Path = U16(tree.At("Dovolená"));
     options.SubDir = c.SubDir;
     options.RenameDir = c.RenameDir;
-    Engine.RunRename(options);
+    PreviewThenRun(options);
 
     EXPECT_EQ(tree.List(), c.Top);
     const std::string top = c.Top.front();
@@ -95,7 +95,7 @@ TEST_F(RenameRun, SkipsDotDirectoriesButRenamesHiddenFiles) {
   Tree.MakeDir("r/.ěšč");
   Tree.MakeFile("r/.ěšč/č.txt");
   Tree.MakeFile("r/.čaj");
-  Engine.RunRename(Options("r"));
+  PreviewThenRun(Options("r"));
 
   EXPECT_EQ(Tree.List("r"), (std::vector<std::string>{".caj", ".ěšč"}));
   EXPECT_EQ(Tree.List("r/.ěšč"), std::vector<std::string>{"č.txt"});
@@ -110,7 +110,7 @@ TEST_F(RenameRun, CollisionLeavesBothEntriesIntact) {
   Tree.MakeFile("r/ř/in ř", "ř");
   Tree.MakeDir("r/r");
   Tree.MakeFile("r/r/in r", "r");
-  Engine.RunRename(Options("r"));
+  PreviewThenRun(Options("r"));
 
   EXPECT_EQ(Tree.List("r"), (std::vector<std::string>{"c.txt", "r", "č.txt", "ř"}));
   EXPECT_EQ(Tree.Read("r/c.txt"), "plain");
@@ -131,21 +131,21 @@ TEST_F(RenameRun, SecondRunRenamesNothingAndFailsTheSameAgain) {
   Tree.MakeFile("r/č.txt");
   Tree.MakeFile("r/c.txt");
   Tree.MakeFile("r/ďábel.txt");
-  Engine.RunRename(Options("r"));
+  PreviewThenRun(Options("r"));
   EXPECT_EQ(Engine.FileCount, 1);
 
-  Engine.RunRename(Options("r"));
+  PreviewThenRun(Options("r"));
   EXPECT_EQ(Engine.FileCount, 0);
   EXPECT_EQ(LogRows(Engine.Log()), (Rows{{Tree.At("r/č.txt"), lkFailed}}));
 }
 
 TEST_F(RenameRun, MissingPathFailsOnceWithThePathAsTyped) {
   TRenameOptions options = Options("nic/Neexistující");
-  Engine.RunRename(options);
+  PreviewThenRun(options);
   EXPECT_EQ(LogRows(Engine.Log()), (Rows{{Tree.At("nic/Neexistující"), lkFailed}}));
 
   options.RenameDir = false;
-  Engine.RunRename(options);
+  PreviewThenRun(options);
   EXPECT_EQ(Engine.Log().Count(), 0u);
 }
 
@@ -153,7 +153,7 @@ TEST_F(RenameRun, ChosenPathEndingInDelimiterOrDotsKeepsItsName) {
   Tree.MakeDir("Fotky ž");
   Tree.MakeFile("Fotky ž/ž.jpg");
   TRenameOptions options = Options("Fotky ž/");
-  Engine.RunRename(options);
+  PreviewThenRun(options);
   EXPECT_EQ(Tree.List(), std::vector<std::string>{"Fotky ž"});
   EXPECT_EQ(Tree.List("Fotky ž"), std::vector<std::string>{"z.jpg"});
 
@@ -162,7 +162,7 @@ TEST_F(RenameRun, ChosenPathEndingInDelimiterOrDotsKeepsItsName) {
   Tree.MakeDir("Fotky ž/sub");
   options = Options("Fotky ž/sub/..");
   options.NonAlphaNum = true;
-  Engine.RunRename(options);
+  PreviewThenRun(options);
   EXPECT_EQ(Tree.List("Fotky ž"), (std::vector<std::string>{"sub", "z.jpg"}));
   EXPECT_EQ(Tree.List("Fotky ž/sub"), std::vector<std::string>{});
   EXPECT_EQ(Engine.Log().Count(), 0u);
@@ -174,7 +174,7 @@ TEST_F(RenameRun, CaseOnlyChangeIsAnOrdinaryRename) {
   Tree.MakeDir("r/sub");
   TRenameOptions options = Options("r");
   options.ToUpperCase = true;
-  Engine.RunRename(options);
+  PreviewThenRun(options);
 
   EXPECT_EQ(Tree.List(), std::vector<std::string>{"R"});
   EXPECT_EQ(Tree.List("R"), (std::vector<std::string>{"ABC.TXT", "SUB"}));
@@ -189,7 +189,7 @@ TEST_F(RenameRun, CaseOnlyChangeNeverReplacesTheOtherSpelling) {
   Tree.MakeFile("R/ABC.TXT", "upper");
   TRenameOptions options = Options("R");
   options.ToUpperCase = true;
-  Engine.RunRename(options);
+  PreviewThenRun(options);
 
   EXPECT_EQ(Tree.List("R"), (std::vector<std::string>{"ABC.TXT", "abc.txt"}));
   EXPECT_EQ(Tree.Read("R/abc.txt"), "lower");
@@ -212,7 +212,7 @@ TEST_F(RenameRun, OffersEveryEntryOnceEvenWhenItsNewNameQualifiesAgain) {
   std::sort(expected.begin(), expected.end());
   TRenameOptions options = Options("r");
   options.Table = {u"a=ab"};
-  Engine.RunRename(options);
+  PreviewThenRun(options);
 
   EXPECT_EQ(Tree.List("r"), expected);
   EXPECT_EQ(Engine.FileCount, kFiles);
@@ -313,7 +313,7 @@ TEST_F(RenameRun, StoppedRunLeavesTheTreeAsFarAsItsLogSays) {
       EXPECT_EQ(tree.List(), std::vector<std::string>{"Dovolená"});
     }
 
-    Engine.RunRename(options);
+    PreviewThenRun(options);
     EXPECT_FALSE(Engine.Stopped());
     EXPECT_EQ(tree.ListAll(),
               (std::vector<std::string>{"Dovolena", "Dovolena/Moskva",
@@ -330,7 +330,7 @@ TEST_F(RenameRun, GarbledNamesAreRenamedAsTheyWereMeant) {
       "zip/\x8A"
       "koda \x9Elu\x9Dou\xE8k\xE1.txt");  // 1250 bytes, not UTF-8
   Tree.MakeFile("zip/Café № 5 ½.txt");
-  Engine.RunRename(Options("zip"));
+  PreviewThenRun(Options("zip"));
 
   EXPECT_EQ(Tree.List("zip"),
             (std::vector<std::string>{"Café № 5 ½.txt", "Prilis zlutoucky kun.txt",
@@ -360,7 +360,7 @@ TEST_F(RenameRun, RefusesNamesWindowsCannotOpen) {
   Tree.MakeFile("d/Čonsole.txt");
   TRenameOptions options = Options("d");
   options.RenameDir = false;
-  Engine.RunRename(options);
+  PreviewThenRun(options);
 
   std::vector<std::string> expected = refused;
   expected.insert(expected.end(), kept.begin(), kept.end());

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "PreviewCheck.h"
 #include "RenameEngine.h"
 #include "TempDir.h"
 
@@ -50,6 +51,11 @@ class WindowsFileSystem : public ::testing::Test {
     return options;
   }
 
+  // The run, after a preview that must foretell it (PreviewCheck.h).
+  void PreviewThenRun(const TRenameOptions& options, const TTempDir& dir) {
+    ::PreviewThenRun(Engine, options, [&] { return dir.ListAll(); });
+  }
+
   TTempDir Dir;
   TRenameEngine Engine;
 };
@@ -72,7 +78,7 @@ TEST_F(WindowsFileSystem, NeverReplacesAnEntryThatBearsTheNewName) {
     TRenameOptions options = Options(L"r");
     options.Path = U16(dir.At(L"r"));
     options.UseTable = false;
-    Engine.RunRename(options);
+    PreviewThenRun(options, dir);
 
     Names expected{c.Existing, c.Renamed};
     std::sort(expected.begin(), expected.end());
@@ -94,7 +100,7 @@ TEST_F(WindowsFileSystem, RenamesByLetterCaseAlone) {
   Dir.MakeFile(L"r\\notes.txt", "txt");
   TRenameOptions options = Options(L"r");
   options.ToUpperCase = true;
-  Engine.RunRename(options);
+  PreviewThenRun(options, Dir);
 
   EXPECT_EQ(Dir.List(), Names{L"R"});
   EXPECT_EQ(Dir.List(L"R"), (Names{L"NOTES.TXT", L"SUB"}));
@@ -138,7 +144,7 @@ TEST_F(WindowsFileSystem, RefusesNamesWindowsCannotHold) {
     options.RenameDir = false;
     options.ReplaceUnderline = c.ReplaceUnderline;
     if (!c.Table.empty()) options.Table = c.Table;
-    Engine.RunRename(options);
+    PreviewThenRun(options, dir);
 
     EXPECT_EQ(dir.List(L"r"), Names{c.Name});
     EXPECT_EQ(dir.Read(L"r\\" + c.Name), "kept");
@@ -167,7 +173,7 @@ TEST_F(WindowsFileSystem, OffersTheChosenDirectoryWhicheverDelimiterIsTyped) {
     if (c.Slashes) std::replace(path.begin(), path.end(), L'\\', L'/');
     TRenameOptions options = Options(L"");
     options.Path = U16(path);
-    Engine.RunRename(options);
+    PreviewThenRun(options, dir);
 
     EXPECT_EQ(dir.List(), Names{c.Kept});
     EXPECT_EQ(dir.List(c.Kept), Names{L"ryba.txt"});
@@ -189,7 +195,7 @@ TEST_F(WindowsFileSystem, WalksTreesDeeperThanMaxPath) {
   Dir.MakeFile(deep + L"\\žába.txt", "deep");
   ASSERT_GT(Dir.At(deep).size(), static_cast<std::size_t>(MAX_PATH));
 
-  Engine.RunRename(Options(L"r"));
+  PreviewThenRun(Options(L"r"), Dir);
   std::wstring renamed = L"r";
   for (int i = 0; i < 8; ++i) renamed += L"\\" + std::wstring(40, L'r');
   EXPECT_EQ(Dir.List(renamed), Names{L"zaba.txt"});
@@ -199,7 +205,7 @@ TEST_F(WindowsFileSystem, WalksTreesDeeperThanMaxPath) {
 
   Dir.MakeFile(renamed + L"\\čáp.txt");
   TRenameOptions options = Options(renamed);
-  Engine.RunRename(options);
+  PreviewThenRun(options, Dir);
   EXPECT_EQ(Dir.List(renamed), (Names{L"cap.txt", L"zaba.txt"}));
   EXPECT_EQ(SortedRows(Engine.Log()), (Rows{{Dir.At(renamed + L"\\čáp.txt"), lkFileRenamed}}));
 }
@@ -232,7 +238,7 @@ TEST_F(WindowsFileSystem, RenamesHiddenSystemAndReadOnlyEntries) {
     ASSERT_EQ(attributes.back() & c.Attributes, c.Attributes) << "the file system dropped them";
     expectedRows.emplace_back(Dir.At(name), lkFileRenamed);
   }
-  Engine.RunRename(Options(L"r"));
+  PreviewThenRun(Options(L"r"), Dir);
 
   for (std::size_t i = 0; i < std::size(cases); ++i) {
     const std::wstring renamed = std::wstring(L"r\\skryta slozka\\") + cases[i].NewName;
@@ -316,7 +322,7 @@ TEST_F(WindowsFileSystem, RenamesLinksWithoutFollowingThem) {
                     "has no reparse points: CreateSymbolicLinkW reports success and makes "
                     "nothing, FSCTL_SET_REPARSE_POINT is not supported)";
 
-  Engine.RunRename(Options(L"r"));
+  PreviewThenRun(Options(L"r"), Dir);
   Names names;
   Rows rows;
   for (const Link& link : made) {

@@ -73,6 +73,22 @@ std::vector<std::wstring> TTempDir::List(const std::wstring& relative) const {
   return names;
 }
 
+std::vector<std::wstring> TTempDir::ListAll(const std::wstring& relative) const {
+  std::vector<std::wstring> paths;
+  for (const std::wstring& name : List(relative)) {
+    const std::wstring path = relative.empty() ? name : relative + L"\\" + name;
+    paths.push_back(path);
+    const DWORD attributes = GetFileAttributesW(LongAt(path).c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) &&
+        !(attributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
+      const std::vector<std::wstring> below = ListAll(path);
+      paths.insert(paths.end(), below.begin(), below.end());
+    }
+  }
+  std::sort(paths.begin(), paths.end());
+  return paths;
+}
+
 void RemoveTree(const std::wstring& longPath) {
   const DWORD attributes = GetFileAttributesW(longPath.c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) return;

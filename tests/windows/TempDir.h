@@ -25,6 +25,9 @@ class TTempDir {
   std::string Read(const std::wstring& relative) const;
   // The names in a directory, sorted by code unit.
   std::vector<std::wstring> List(const std::wstring& relative = L"") const;
+  // Every path under the directory, relative to it, sorted; links are not
+  // entered.
+  std::vector<std::wstring> ListAll(const std::wstring& relative = L"") const;
 
  private:
   std::wstring FPath;

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string_view>
+#include <unordered_set>
+#include <vector>
+
+#include "Directory.h"
+
+// What a preview foretells of one directory: the names it would hold after
+// the renames foretold so far, and what the system tells of it without
+// anything being moved. Made when a rename in the directory is first
+// foretold, from the listing the walk holds.
+class TDirectoryForecast {
+ public:
+  // Why moving `oldName` to `newName` within `dir` would fail, in words for
+  // the log; empty when it would succeed, and the names then change as the
+  // move would change them. `listing` is the directory's, as the walk read it.
+  std::u16string_view Move(const TDirectory& dir, const std::vector<TDirEntry>& listing,
+                           TNativeNameView oldName, TNativeNameView newName, bool isDirectory);
+
+ private:
+  void Make(const TDirectory& dir, const std::vector<TDirEntry>& listing);
+  TNativeName Key(TNativeNameView name) const;
+
+  bool FMade = false;
+  bool FAllowsRenames = false;
+  // Whether the directory takes names that differ in letter case alone for
+  // one name; keys are then in lower case.
+  bool FFoldsCase = false;
+  std::unordered_set<TNativeName> FKeys;
+};

@@ -1,0 +1,50 @@
+#include "RenameEngine.h"
+
+// The preview is the run itself, with one step put differently: the same
+// walk, the same repair of garbled names, the same transformation and the
+// same checks of the new name, and where the run would move an entry, a
+// forecast of how the move would come out. So the two list the same entries
+// in the same order, and agree on each unless something changes the tree
+// between them or the move fails for a reason that only trying tells.
+void TRenameEngine::RunPreview(const TRenameOptions& options, TRunObserver* observer) {
+  struct TPreviewing {
+    bool& Flag;
+    ~TPreviewing() { Flag = false; }
+  } previewing{FPreviewing};
+  FPreviewing = true;
+  RunRename(options, observer);
+}
+
+void TRenameEngine::Foretell(const TDirectory& dir, TNativeNameView nativeName,
+                             std::u16string_view name, std::u16string_view newName,
+                             std::u16string_view refusal, bool isDirectory) {
+  std::u16string_view reason = refusal;
+  if (reason.empty() && FLevels.empty()) {
+    // The chosen directory itself, in its parent, which is read this once.
+    std::vector<TDirEntry> listing;
+    dir.ReadListing(listing);
+    TDirectoryForecast parent;
+    reason = dir.IsOpen() && dir.LookUp(nativeName) != TDirectory::TLookup::Found
+                 ? u"složka nenalezena"
+                 : parent.Move(dir, listing, nativeName, EncodeName(newName), isDirectory);
+  } else if (reason.empty()) {
+    TWalkLevel& level = FLevels.back();
+    reason = level.Forecast.Move(dir, level.Entries, nativeName, EncodeName(newName), isDirectory);
+  }
+
+  FPreviewRow.assign(name);
+  FPreviewRow += u" \u2192 ";
+  FPreviewRow += newName;
+  if (!reason.empty()) {
+    FPreviewRow += u" (";
+    FPreviewRow += reason;
+    FPreviewRow += u')';
+    AppendLog(FPreviewRow, lkFailed);
+  } else if (isDirectory) {
+    ++AdrCount;
+    AppendLog(FPreviewRow, lkDirRenamed);
+  } else {
+    ++FileCount;
+    AppendLog(FPreviewRow, lkFileRenamed);
+  }
+}

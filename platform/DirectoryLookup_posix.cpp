@@ -1,0 +1,62 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <fstream>
+#include <string>
+
+#include "Directory.h"
+#include "NameBuffer_posix.h"
+
+namespace {
+
+// The type of the file system mounted as the device `device`, as
+// /proc/self/mountinfo names it ("ext4", "fuse.fusefat"); empty when unknown.
+std::string MountType(dev_t device) {
+  const std::string id = std::to_string(major(device)) + ":" + std::to_string(minor(device));
+  std::ifstream mounts("/proc/self/mountinfo");
+  std::string line;
+  while (std::getline(mounts, line)) {
+    // "36 35 98:0 /mnt1 /mnt2 rw,noatime master:1 - ext3 /dev/root rw": the
+    // third field is the device, the first after " - " the type.
+    const std::size_t idStart = line.find(' ', line.find(' ') + 1) + 1;
+    if (line.compare(idStart, id.size() + 1, id + " ") != 0) continue;
+    const std::size_t typeStart = line.find(" - ");
+    if (typeStart == std::string::npos) continue;
+    return line.substr(typeStart + 3, line.find(' ', typeStart + 3) - typeStart - 3);
+  }
+  return {};
+}
+
+}  // namespace
+
+TDirectory::TLookup TDirectory::LookUp(TNativeNameView name) const {
+  TNameBuffer buffer;
+  if (!IsOpen() || !buffer.Set(name)) return TLookup::Failed;
+  struct stat st;
+  if (::fstatat(FFd, buffer.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) return TLookup::Found;
+  if (errno == ENOENT) return TLookup::Missing;
+  return errno == ENAMETOOLONG ? TLookup::TooLong : TLookup::Failed;
+}
+
+// Neither the sticky bit of a shared directory nor the immutable attribute
+// of an entry is told here; a move they refuse fails where a preview
+// foretold it.
+bool TDirectory::AllowsRenames() const {
+  return IsOpen() && ::faccessat(FFd, ".", W_OK | X_OK, AT_EACCESS) == 0;
+}
+
+bool TDirectory::MovesDirectories() const {
+  struct stat st;
+  if (!IsOpen() || ::fstat(FFd, &st) != 0) return true;
+  // The walk asks for directory after directory of one file system.
+  static thread_local dev_t lastDevice = 0;
+  static thread_local bool lastAnswer = true;
+  if (st.st_dev != lastDevice) {
+    lastDevice = st.st_dev;
+    lastAnswer = MountType(st.st_dev) != "fuse.fusefat";
+  }
+  return lastAnswer;
+}

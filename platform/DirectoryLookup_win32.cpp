@@ -1,0 +1,29 @@
+#define WIN32_LEAN_AND_MEAN
+#define NOMINMAX
+#include <windows.h>
+
+#include <string>
+
+#include "Directory.h"
+#include "FindEntry_win32.h"
+
+namespace {
+
+// NTFS, exFAT and FAT hold names of up to 255 UTF-16 units.
+constexpr std::size_t kLongestName = 255;
+
+}  // namespace
+
+TDirectory::TLookup TDirectory::LookUp(TNativeNameView name) const {
+  if (!IsOpen() || name.empty()) return TLookup::Failed;
+  if (name.size() > kLongestName) return TLookup::TooLong;
+  WIN32_FIND_DATAW data;
+  return FindEntry(FPath + std::wstring(name), data) ? TLookup::Found : TLookup::Missing;
+}
+
+// Whether a move is allowed is the access control list's to say, which
+// Windows tells only by trying; the read-only attribute of a directory
+// does not forbid it.
+bool TDirectory::AllowsRenames() const { return IsOpen(); }
+
+bool TDirectory::MovesDirectories() const { return true; }

@@ -1,0 +1,36 @@
+#include "RunFixture.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <vector>
+
+#include "NativeName.h"
+#include "PreviewCheck.h"
+
+namespace {
+
+// Every path under `top` with its inode number, sorted; empty when there is
+// no such directory.
+std::vector<std::string> Snapshot(const std::string& top) {
+  std::vector<std::string> paths;
+  std::error_code error;
+  for (std::filesystem::recursive_directory_iterator it(top, error), end; !error && it != end;
+       it.increment(error)) {
+    struct stat st {};
+    ::lstat(it->path().c_str(), &st);
+    paths.push_back(it->path().string() + " " + std::to_string(st.st_ino));
+  }
+  std::sort(paths.begin(), paths.end());
+  return paths;
+}
+
+}  // namespace
+
+void RunFixture::PreviewThenRun(const TRenameOptions& options) {
+  std::string top = EncodeName(options.Path);
+  while (top.size() > 1 && top.back() == '/') top.pop_back();
+  top = std::filesystem::path(top).parent_path().string();
+  ::PreviewThenRun(Engine, options, [&] { return Snapshot(top); });
+}
