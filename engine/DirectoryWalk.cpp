@@ -35,10 +35,13 @@ void TRenameEngine::Walk() {
     }
     if (!FOptions.SubDir || name.front() == u'.') continue;
     TDirectory child;
-    // A directory that cannot be opened or read is passed over; it is still
-    // offered for renaming, and a failure to rename it is logged.
-    if (!child.OpenChild(level.Dir, entry.Name) || !Descend(std::move(child)))
-      RenameItem(level.Dir, entry.Name, name, level.Meant(index), true);
+    if (!entry.IsLink && child.OpenChild(level.Dir, entry.Name) && Descend(std::move(child)))
+      continue;
+    // A link is never entered. A directory that cannot be opened or read is
+    // logged as failed, since nothing in it gets renamed, rather than passed
+    // over in silence. Either is still offered for renaming itself.
+    if (!entry.IsLink) LogUnreadable(name);
+    RenameItem(level.Dir, entry.Name, name, level.Meant(index), true);
   }
 }
 

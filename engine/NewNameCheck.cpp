@@ -58,7 +58,7 @@ struct TRefusal {
   std::u16string_view Reason;
 };
 constexpr TRefusal kRefusals[] = {
-    {NamesNoEntry, u"prázdný název"},
+    {NamesNoEntry, u"název je prázdný, . nebo .."},
     {HoldsCharacterWindowsRefuses, u"znak, který Windows v názvu nedovolí"},
     {HidesEntry, u"tečka na začátku by položku skryla"},
     {EndsInDotOrSpace, u"název končí tečkou nebo mezerou"},

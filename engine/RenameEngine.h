@@ -119,6 +119,9 @@ class TRenameEngine {
   void Foretell(const TDirectory& dir, TNativeNameView nativeName, std::u16string_view name,
                 std::u16string_view newName, std::u16string_view refusal, bool isDirectory);
   void AppendLog(std::u16string_view name, TLogKind kind);
+  // Logs the directory `name` of the level being walked as one that could
+  // not be read.
+  void LogUnreadable(std::u16string_view name);
   TRenameLog::TDirId LogDirectory();
 
   TNameTransformer FTransformer;
@@ -131,6 +134,8 @@ class TRenameEngine {
   std::u16string FDir;
   std::u16string FLogText;     // reused for every log row
   std::u16string FPreviewRow;  // a preview row's name part, reused likewise
+  // Set while RunPreview goes through the run's own steps: nothing may then
+  // be moved or written, neither in the tree nor anywhere else.
   bool FPreviewing = false;
   bool FStopRequested = false;
   bool FStopped = false;

@@ -15,6 +15,16 @@ void TRenameEngine::RunPreview(const TRenameOptions& options, TRunObserver* obse
   RunRename(options, observer);
 }
 
+void TRenameEngine::LogUnreadable(std::u16string_view name) {
+  if (!FPreviewing) {
+    AppendLog(name, lkFailed);
+    return;
+  }
+  FPreviewRow.assign(name);
+  FPreviewRow += u" (složku nelze přečíst)";
+  AppendLog(FPreviewRow, lkFailed);
+}
+
 void TRenameEngine::Foretell(const TDirectory& dir, TNativeNameView nativeName,
                              std::u16string_view name, std::u16string_view newName,
                              std::u16string_view refusal, bool isDirectory) {

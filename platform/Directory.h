@@ -13,6 +13,9 @@ struct TDirEntry {
   // one, as Explorer shows it, but OpenChild refuses to enter it. Either way a
   // walk never follows a link, so loops or links out of the tree are harmless.
   bool IsDirectory = false;
+  // A directory that is a link (Windows alone), which a walk does not try
+  // to enter.
+  bool IsLink = false;
 };
 
 // An open directory. On Linux it holds a descriptor and everything is done

@@ -103,7 +103,9 @@ bool TDirectory::ReadListing(std::vector<TDirEntry>& entries) const {
     // A junction or a link to a directory stays a directory, as Explorer
     // shows it, so that it is renamed as one (RenameDir, not the masks); it
     // is never entered, since OpenChild refuses it.
-    entries.push_back({TNativeName(name), (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0});
+    const bool isDirectory = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    entries.push_back({TNativeName(name), isDirectory,
+                       isDirectory && IsLink(data.dwFileAttributes, data.dwReserved0)});
   } while (FindNextFileW(find, &data));
   FindClose(find);
   return true;

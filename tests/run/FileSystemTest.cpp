@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -259,10 +258,7 @@ TEST_F(FileSystem, DeepDownAnUnsearchableDirectoryLosesNothingAboveIt) {
   const pid_t child = ::fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
-    if (::geteuid() == 0 &&
-        (std::system(("chown -R 65534:65534 '" + Tree.Path() + "'").c_str()) != 0 ||
-         ::setgid(65534) != 0 || ::setuid(65534) != 0))
-      ::_exit(2);
+    if (!DropRootKeepingTree(Tree)) ::_exit(2);
     PreviewThenRun(options);
     ::_exit(!HasFailure() && Engine.FileCount == 7 && Engine.Log().Count() == 8 ? 0 : 1);
   }

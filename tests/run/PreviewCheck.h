@@ -12,7 +12,8 @@
 // tree as it was (`snapshot()` tells its state before and after) and
 // foretell the run row for row: the same entries in the same order with the
 // same outcome, as "old path → new name", a failure followed by
-// " (reason)". Shared by the tests on Linux and on Windows.
+// " (reason)", a directory that cannot be read as "path (reason)". Shared
+// by the tests on Linux and on Windows.
 template <typename TSnapshot>
 void PreviewThenRun(TRenameEngine& engine, const TRenameOptions& options, TSnapshot snapshot) {
   using TRows = std::vector<std::pair<std::u16string, TLogKind>>;
@@ -23,10 +24,11 @@ void PreviewThenRun(TRenameEngine& engine, const TRenameOptions& options, TSnaps
   for (std::size_t i = 0; i < engine.Log().Count(); ++i) {
     const std::u16string text = engine.Log().Text(i);
     const TLogKind kind = engine.Log().Kind(i);
-    const std::size_t arrow = text.rfind(u" \u2192 ");
-    EXPECT_NE(arrow, std::u16string::npos) << i;
+    std::size_t pathEnd = text.rfind(u" \u2192 ");
+    if (pathEnd == std::u16string::npos) pathEnd = text.rfind(u" (");
+    EXPECT_NE(pathEnd, std::u16string::npos) << i;
     EXPECT_EQ(kind == lkFailed, text.ends_with(u')')) << i;
-    foretold.emplace_back(text.substr(0, arrow), kind);
+    foretold.emplace_back(text.substr(0, pathEnd), kind);
   }
   const int files = engine.FileCount, dirs = engine.AdrCount;
   EXPECT_EQ(snapshot(), before) << "the preview changed the tree";

@@ -2,7 +2,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -121,35 +120,47 @@ TEST_F(Preview, StopsLikeTheRun) {
   EXPECT_EQ(Engine.Log().Count(), 2u);
 }
 
-// A directory this process may not write to: every rename in it would
-// fail, and the preview says so.
-TEST_F(Preview, ForetellsThatADirectoryCannotBeWrittenTo) {
-  Tree.MakeDir("r");
-  Tree.MakeDir("r/jen ke čtení");
-  Tree.MakeFile("r/jen ke čtení/č.txt");
-  Tree.MakeFile("r/ž.txt");
-  // Root may write anywhere: the preview and the run go as another user.
-  const pid_t child = ::fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    if (::geteuid() == 0 &&
-        (std::system(("chown -R 65534:65534 '" + Tree.Path() + "'").c_str()) != 0 ||
-         ::setgid(65534) != 0 || ::setuid(65534) != 0))
-      ::_exit(2);
-    if (::chmod(Tree.At("r/jen ke čtení").c_str(), 0555) != 0) ::_exit(2);
-    TRenameOptions options = Options("r");
+// Directories this process may not write to or read: every rename in the
+// first would fail, nothing in the second can be renamed, and the preview
+// says so as the run logs it.
+TEST_F(Preview, ForetellsWhatPermissionsForbid) {
+  struct Case {
+    const char* What;
+    mode_t Mode;
+    std::string Foretold;
+  };
+  const Case cases[] = {
+      {"read only", 0555, "r/zamčená/č.txt → c.txt (do složky nelze zapisovat)"},
+      {"unreadable", 0000, "r/zamčená (složku nelze přečíst)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    TTempTree tree;
+    tree.MakeDir("r");
+    tree.MakeDir("r/zamčená");
+    tree.MakeFile("r/zamčená/č.txt");
+    tree.MakeFile("r/ž.txt");
+    TRenameOptions options = Options("");
+    options.Path = U16(tree.At("r"));
     options.RenameDir = false;
-    Engine.RunPreview(options);
-    const Rows rows = LogRows(Engine.Log());
-    const std::pair<std::string, TLogKind> foretold = {
-        Tree.At("r/jen ke čtení/č.txt") + " → c.txt (do složky nelze zapisovat)", lkFailed};
-    EXPECT_NE(std::find(rows.begin(), rows.end(), foretold), rows.end());
-    PreviewThenRun(options);
-    ::chmod(Tree.At("r/jen ke čtení").c_str(), 0755);
-    ::_exit(HasFailure() || Engine.FileCount != 1 ? 1 : 0);
+    // Root may read and write anywhere: the preview and the run go as
+    // another user.
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      if (!DropRootKeepingTree(tree) || ::chmod(tree.At("r/zamčená").c_str(), c.Mode) != 0)
+        ::_exit(2);
+      Engine.RunPreview(options);
+      const Rows rows = LogRows(Engine.Log());
+      EXPECT_NE(std::find(rows.begin(), rows.end(), std::pair{tree.At(c.Foretold), lkFailed}),
+                rows.end());
+      PreviewThenRun(options);
+      ::chmod(tree.At("r/zamčená").c_str(), 0755);
+      ::_exit(HasFailure() || Engine.FileCount != 1 ? 1 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_EQ(status, 0) << "the preview did not foretell the failure, or the run disagreed";
+    EXPECT_EQ(tree.List("r/zamčená"), Names{"č.txt"});
   }
-  int status = 0;
-  ASSERT_EQ(::waitpid(child, &status, 0), child);
-  EXPECT_EQ(status, 0) << "the preview did not foretell the failure, or the run disagreed";
-  EXPECT_EQ(Tree.List("r/jen ke čtení"), Names{"č.txt"});
 }

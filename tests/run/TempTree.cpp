@@ -70,3 +70,10 @@ std::vector<std::pair<std::string, TLogKind>> LogRows(const TRenameLog& log) {
 }
 
 std::u16string U16(const std::string& utf8) { return DecodeName(utf8); }
+
+bool DropRootKeepingTree(const TTempTree& tree) {
+  constexpr int kNobody = 65534;
+  return ::geteuid() != 0 ||
+         (std::system(("chown -R 65534:65534 '" + tree.Path() + "'").c_str()) == 0 &&
+          ::setgid(kNobody) == 0 && ::setuid(kNobody) == 0);
+}
