@@ -2,12 +2,15 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "RunFixture.h"
+#include "RunJournal.h"
 
 using Rows = std::vector<std::pair<std::string, TLogKind>>;
 using Names = std::vector<std::string>;
@@ -162,5 +165,42 @@ TEST_F(Preview, ForetellsWhatPermissionsForbid) {
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     EXPECT_EQ(status, 0) << "the preview did not foretell the failure, or the run disagreed";
     EXPECT_EQ(tree.List("r/zamčená"), Names{"č.txt"});
+  }
+}
+
+// The journal keeps the last run for undoing it: a preview is no run, and
+// must leave it as it was.
+TEST_F(Preview, LeavesTheJournalOfTheLastRunAsItWas) {
+  // The journal goes to a state directory of the test's own.
+  struct TStateHome {
+    explicit TStateHome(const std::string& path) {
+      if (const char* value = std::getenv("XDG_STATE_HOME")) Saved = value;
+      ::setenv("XDG_STATE_HOME", path.c_str(), 1);
+    }
+    ~TStateHome() {
+      if (Saved)
+        ::setenv("XDG_STATE_HOME", Saved->c_str(), 1);
+      else
+        ::unsetenv("XDG_STATE_HOME");
+    }
+    std::optional<std::string> Saved;
+  };
+  Tree.MakeDir("state");
+  const TStateHome stateHome(Tree.At("state"));
+  Tree.MakeDir("run");
+  Tree.MakeFile("run/č.txt");
+  Tree.MakeFile("run/ř.txt");
+  Tree.MakeDir("preview");
+  Tree.MakeFile("preview/ž.txt");
+  Engine.RunRename(Options("run"));
+  const std::optional<TLastRun> before = LastRunToUndo();
+
+  Engine.RunPreview(Options("preview"));
+  const std::optional<TLastRun> after = LastRunToUndo();
+  ASSERT_EQ(after.has_value(), before.has_value());
+  if (before) {
+    EXPECT_EQ(after->FileCount, before->FileCount);
+    EXPECT_EQ(after->AdrCount, before->AdrCount);
+    EXPECT_EQ(after->When, before->When);
   }
 }
