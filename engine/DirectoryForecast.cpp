@@ -26,9 +26,10 @@ TNativeName OtherCase(TNativeNameView name) {
 // so does this: it asks the directory whether it finds a listed name under
 // another spelling. Where it does, names are compared in lower case, and a
 // change of letter case alone is the entry's own name and succeeds, as the
-// move's way round by a temporary name makes it. Letters beyond ASCII are
-// compared as they are, though exFAT and NTFS fold them too; the new names
-// a run gives hold few of them.
+// move's way round by a temporary name makes it. Only the letters A-Z are
+// folded, which is exact for the new names a run gives, all of them ASCII;
+// a listed name whose letters beyond ASCII the file system folds onto
+// ASCII ones is not foreseen.
 void TDirectoryForecast::Make(const TDirectory& dir, const std::vector<TDirEntry>& listing) {
   FMade = true;
   FAllowsRenames = dir.AllowsRenames();

@@ -99,6 +99,34 @@ TEST_P(Mounted, NeverReplacesAnExistingEntry) {
                         {dir + "w.txt", Folds() ? lkFailed : lkFileRenamed}}));
 }
 
+// Where letter case folds, two new names that differ in case alone take one
+// name, and a name that an earlier rename frees may be taken by a later one
+// in either spelling; the preview must foretell each as the run makes it, in
+// whatever order the directory lists them. Table rows stand in for letters
+// that lose their marks, which fusefat would not take.
+TEST_P(Mounted, PreviewForetellsNamesTakenAndFreedInEitherSpelling) {
+  struct Case {
+    const char* What;
+    Names Files;
+    std::vector<std::u16string> Table;
+  };
+  const Case cases[] = {
+      {"two new names in two spellings", {"q.txt", "j.txt"}, {u"q=C", u"j=c"}},
+      {"a name freed, taken in the other spelling", {"k.txt", "q.txt"}, {u"k=d", u"q=K"}},
+      {"a name taken in the other spelling", {"A.TXT", "q.txt"}, {u"q=a"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    const std::string dir = std::string("mnt/") + c.What;
+    Tree.MakeDir(dir);
+    for (const std::string& name : c.Files) Tree.MakeFile(dir + "/" + name, name);
+    TRenameOptions options = Options(dir);
+    options.Table = c.Table;
+    options.RenameDir = false;
+    PreviewThenRun(options);
+  }
+}
+
 // exFAT and NTFS hold names of 255 UTF-16 units: in UTF-8, Czech letters
 // take two bytes each and so such names are longer than Linux's own limit of
 // 255 bytes.

@@ -90,6 +90,35 @@ TEST_F(WindowsFileSystem, NeverReplacesAnEntryThatBearsTheNewName) {
   }
 }
 
+// Names fold in letter case here: two new names in two spellings take one
+// name, and a name that an earlier rename frees may be taken in the other
+// spelling. The preview must foretell each as the run makes it, in whatever
+// order the directory lists them.
+TEST_F(WindowsFileSystem, PreviewForetellsNamesTakenAndFreedInEitherSpelling) {
+  struct Case {
+    const char* What;
+    Names Files;
+    std::vector<std::u16string> Table;
+  };
+  const Case cases[] = {
+      {"two new names in two spellings", {L"Č.txt", L"ć.TXT"}, {}},
+      {"a name freed, taken in the other spelling", {L"k.txt", L"q.txt"}, {u"k=d", u"q=K"}},
+      {"a name taken in the other spelling", {L"A.TXT", L"á.txt"}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    TTempDir dir;
+    dir.MakeDir(L"r");
+    for (const std::wstring& name : c.Files) dir.MakeFile(L"r\\" + name);
+    TRenameOptions options = Options(L"r");
+    options.Path = U16(dir.At(L"r"));
+    options.RenameDir = false;
+    options.UseTable = !c.Table.empty();
+    if (options.UseTable) options.Table = c.Table;
+    PreviewThenRun(options, dir);
+  }
+}
+
 // A change of letter case alone is an ordinary rename, for files and for a
 // directory with its contents, although the file system calls the new name
 // taken by the entry itself.
