@@ -15,7 +15,8 @@
 #include "RunObserver.h"
 
 // A rename run: walks the chosen directory, renames every entry whose name
-// the transformation changes, counts the renames and logs them. The window
+// the transformation changes, counts the renames and logs them, and every
+// failure, a sub-directory that cannot be read included. The window
 // owns one engine; the log and the counters stay until the next run.
 //
 // Paths use the system's delimiter (PathDelimiter.h). Every entry is reached
@@ -51,7 +52,8 @@ class TRenameEngine {
 
   // Asked from the observer while a run goes on: the run stops after the
   // entry being renamed, keeps its log, and does not offer the chosen
-  // directory. Stopped() tells it of the last run.
+  // directory. Stopped() tells it of the last run; the next one starts
+  // afresh. A preview stops alike.
   void RequestStop() { FStopRequested = true; }
   bool Stopped() const { return FStopped; }
 
