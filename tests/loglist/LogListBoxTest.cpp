@@ -74,7 +74,9 @@ class TLogListBoxTest : public QObject {
   void focusedRowIsFramed();
   void longPathIsClippedWithoutSidewaysScrolling();
   void reloadAndSyncFollowTheLog();
-  void popupMenuOffersTheCopy();
+  void emptyLogShowsAGreyHint();
+  void popupMenuOffersCopyPreviewAndUndo();
+  void previewAndUndoShortcutsWorkAnywhereInTheWindow();
   void ctrlCAsksForTheCopyOnlyWhileTheListHasFocus();
   void heightIsTrimmedToWholeRows_data();
   void heightIsTrimmedToWholeRows();
@@ -234,8 +236,6 @@ void TLogListBoxTest::reloadAndSyncFollowTheLog() {
   window.List->Reload();
   QCOMPARE(model->rowCount(), 0);
   window.Show();
-  QVERIFY(!HasInk(window.Rows(), QRect(0, 0, 40, kRowHeight),
-                  window.List->palette().color(QPalette::Base)));
 
   // Rows gained during the run arrive in one batch per call.
   window.Log.Append(u"/run/a", lkFileRenamed);
@@ -256,25 +256,124 @@ void TLogListBoxTest::reloadAndSyncFollowTheLog() {
   QCOMPARE(model->rowCount(), 0);
 }
 
-void TLogListBoxTest::popupMenuOffersTheCopy() {
+// The hint is painted in grey on the empty list only, and no row holds it:
+// nothing to select, count or copy.
+void TLogListBoxTest::emptyLogShowsAGreyHint() {
+  TWindow window;
+  window.Show();
+  QCOMPARE(window.List->model()->rowCount(), 0);
+  const QColor base = window.List->palette().color(QPalette::Base);
+  const QColor text = window.List->palette().color(QPalette::Text);
+  const auto hintDrawn = [&] {
+    const QImage rows = window.Rows();
+    bool grey = false;
+    for (int y = 0; y < kRowHeight; ++y)
+      for (int x = 0; x < rows.width(); ++x) {
+        const QColor colour = rows.pixelColor(x, y);
+        if (colour == text) return false;  // drawn as a row's text would be
+        grey = grey || colour != base;
+      }
+    return grey;
+  };
+  QVERIFY2(hintDrawn(), "no grey hint on the empty list");
+  // The hint's one line, nothing below it.
+  const QImage rows = window.Rows();
+  QVERIFY(!HasInk(rows, QRect(0, kRowHeight, rows.width(), kRowHeight), base));
+  window.List->setFocus();
+  QTest::keyClick(window.List, Qt::Key_Down);
+  QVERIFY(!window.List->currentIndex().isValid());
+
+  window.Log.Append(u"/a", lkFileRenamed);
+  window.List->SyncRows();
+  QVERIFY(!hintDrawn());
+  window.Log.Clear();
+  window.List->Reload();
+  QVERIFY(hintDrawn());
+}
+
+// Copy, a separator, the preview and the undo, in this order, with their
+// shortcuts shown; N and V choose the preview and the undo while the menu is
+// open, and a disabled item is not chosen.
+void TLogListBoxTest::popupMenuOffersCopyPreviewAndUndo() {
   TWindow window;
   window.Show();
   auto* menu = window.List->findChild<QMenu*>(QStringLiteral("PopupMenu"));
   QVERIFY(menu);
-  QCOMPARE(menu->actions().size(), 1);
-  QAction* copy = menu->actions().first();
-  QCOMPARE(copy->objectName(), QStringLiteral("Koprovatlogdoschrnky1"));
-  QCOMPARE(copy->text(), Utf16(u"Kopírovat log do schránky"));
-  QCOMPARE(copy->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_C));
-  QSignalSpy asked(window.List, &TLogListBox::CopyRequested);
-  copy->trigger();
-  QCOMPARE(asked.count(), 1);
+  const QList<QAction*> items = menu->actions();
+  QCOMPARE(items.size(), 4);
+  QVERIFY(items[1]->isSeparator());
+  const struct {
+    QAction* Item;
+    const char* Name;
+    const char16_t* Text;
+    QKeySequence Shortcut;
+    void (TLogListBox::*Request)();
+  } expected[] = {
+      {items[0], "Koprovatlogdoschrnky1", u"Kopírovat log do schránky",
+       QKeySequence(Qt::CTRL | Qt::Key_C), &TLogListBox::CopyRequested},
+      {items[2], "Nhledpejmenovn1", u"&Náhled přejmenování",
+       QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_N), &TLogListBox::PreviewRequested},
+      {items[3], "Vrtitposlednpejmenovn1", u"&Vrátit poslední přejmenování",
+       QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V), &TLogListBox::UndoRequested},
+  };
+  for (const auto& item : expected) {
+    QCOMPARE(item.Item->objectName(), QLatin1String(item.Name));
+    QCOMPARE(item.Item->text(), Utf16(item.Text));
+    QCOMPARE(item.Item->shortcut(), item.Shortcut);
+    QSignalSpy asked(window.List, item.Request);
+    item.Item->trigger();
+    QCOMPARE(asked.count(), 1);
+  }
 
-  const QPoint at(20, 8);
-  QContextMenuEvent event(QContextMenuEvent::Mouse, at, window.List->viewport()->mapToGlobal(at));
-  QApplication::sendEvent(window.List->viewport(), &event);
-  QTRY_VERIFY(menu->isVisible());
-  menu->close();
+  QSignalSpy aboutToShow(window.List, &TLogListBox::MenuAboutToShow);
+  QSignalSpy preview(window.List, &TLogListBox::PreviewRequested);
+  QSignalSpy undo(window.List, &TLogListBox::UndoRequested);
+  const auto openAndPress = [&](Qt::Key key) {
+    const QPoint at(20, 8);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, window.List->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(window.List->viewport(), &event);
+    QTRY_VERIFY(menu->isVisible());
+    QTest::keyClick(menu, key);
+    QTRY_VERIFY(!menu->isVisible() || (menu->close(), false));
+  };
+  openAndPress(Qt::Key_N);
+  QCOMPARE(aboutToShow.count(), 1);
+  QCOMPARE(preview.count(), 1);
+  openAndPress(Qt::Key_V);
+  QCOMPARE(undo.count(), 1);
+  window.List->SetUndoEnabled(false);
+  openAndPress(Qt::Key_V);
+  QCOMPARE(undo.count(), 1);
+  QCOMPARE(preview.count(), 1);
+}
+
+// With the focus in a field, on a check box or in the list, the shortcuts
+// of the preview and the undo reach the list's menu items, and the field
+// keeps its text.
+void TLogListBoxTest::previewAndUndoShortcutsWorkAnywhereInTheWindow() {
+  TWindow window;
+  window.Show();
+  QSignalSpy preview(window.List, &TLogListBox::PreviewRequested);
+  QSignalSpy undo(window.List, &TLogListBox::UndoRequested);
+  window.Field->setText(QStringLiteral("/fotky"));
+  int presses = 0;
+  for (QWidget* focus : {static_cast<QWidget*>(window.Field), static_cast<QWidget*>(window.Box),
+                         static_cast<QWidget*>(window.List)}) {
+    focus->setFocus();
+    QTest::keyClick(focus, Qt::Key_N, Qt::ControlModifier | Qt::ShiftModifier);
+    QTest::keyClick(focus, Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
+    ++presses;
+    QCOMPARE(preview.count(), presses);
+    QCOMPARE(undo.count(), presses);
+  }
+  QCOMPARE(window.Field->text(), QStringLiteral("/fotky"));
+
+  window.List->SetPreviewEnabled(false);
+  window.List->SetUndoEnabled(false);
+  QTest::keyClick(window.Field, Qt::Key_N, Qt::ControlModifier | Qt::ShiftModifier);
+  QTest::keyClick(window.Field, Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
+  QCOMPARE(preview.count(), presses);
+  QCOMPARE(undo.count(), presses);
 }
 
 // The shortcut belongs to the list: Ctrl+C in a field copies the field's own

@@ -18,7 +18,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTextLayout>
 #include <QtTest>
 #include <functional>
 #include <memory>
@@ -122,6 +124,10 @@ class TestfValtrin : public QObject {
 
   void runReportsItsCounts();
   void runKeepsTheWindowAliveButOpen();
+  void runTakesOnlyEscAndStornoAndShowsItsProgress();
+  void previewShortcutWorksInEveryEdit();
+  void yesNoBoxSpeaksCzech();
+  void previewArrowHasAGlyph();
   void folderBrowserSetsThePathAndMovesTheFocus();
   void droppedFolderFillsThePath();
   void linksOpenMailAndWeb();
@@ -151,10 +157,12 @@ class TestfValtrin : public QObject {
 
 void TestfValtrin::initTestCase() { QVERIFY(SetUpApplication(*qApp)); }
 
+// The settings and the journal of the last run in a fresh folder each.
 void TestfValtrin::init() {
   FConfig = std::make_unique<QTemporaryDir>();
   QVERIFY(FConfig->isValid());
-  qputenv("XDG_CONFIG_HOME", FConfig->path().toLocal8Bit());
+  qputenv("XDG_CONFIG_HOME", FConfig->filePath(QStringLiteral("config")).toLocal8Bit());
+  qputenv("XDG_STATE_HOME", FConfig->filePath(QStringLiteral("state")).toLocal8Bit());
 }
 
 void TestfValtrin::cleanup() {
@@ -579,6 +587,120 @@ void TestfValtrin::runKeepsTheWindowAliveButOpen() {
   QVERIFY(QFile::exists(tree.filePath(QStringLiteral("r19.txt"))));
   TRenameOptions stored;
   QVERIFY(!Stored(stored));
+}
+
+// While a run goes on, its caption counts the entries walked. Of the
+// user's input only Esc and a click on Storno get through: a click on a
+// check box and the preview's shortcut are dropped, not kept for later.
+// Esc stops the run (the summary says so) and Storno keeps the window open.
+void TestfValtrin::runTakesOnlyEscAndStornoAndShowsItsProgress() {
+  QTemporaryDir tree;
+  for (int i = 0; i < 20; ++i) MakeFile(tree.filePath(QStringLiteral("ř%1.txt").arg(i)));
+  FWindow = OpenWindow();
+  const QString caption = FWindow->windowTitle();
+  Control<QLineEdit>("ePath")->setText(tree.path());
+  auto* cSubDir = Control<QCheckBox>("cSubDir");
+  auto* bCancel = Control<QPushButton>("bCancel");
+  auto* lbMessage = Control<TLogListBox>("lbMessage");
+  QWindow* window = FWindow->windowHandle();
+  QSignalSpy preview(lbMessage, &TLogListBox::PreviewRequested);
+
+  for (const bool byEsc : {true, false}) {
+    QString captionDuringRun, summary;
+    QTimer::singleShot(0, [&] {
+      captionDuringRun = FWindow->windowTitle();
+      QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier,
+                        cSubDir->mapTo(FWindow.get(), QPoint(6, cSubDir->height() / 2)));
+      QTest::keyClick(window, Qt::Key_N, Qt::ControlModifier | Qt::ShiftModifier);
+      if (byEsc)
+        QTest::keyClick(window, Qt::Key_Escape);
+      else
+        QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier,
+                          bCancel->mapTo(FWindow.get(), bCancel->rect().center()));
+    });
+    AnswerModal([&](QWidget* modal) {
+      summary = static_cast<QMessageBox*>(modal)->text();
+      modal->close();
+    });
+    QTest::mouseClick(Control<QPushButton>("bOK"), Qt::LeftButton);
+    QCOMPARE(captionDuringRun, caption + QStringLiteral(" – položek: 1"));
+    QCOMPARE(FWindow->windowTitle(), caption);
+    QVERIFY(!cSubDir->isChecked());
+    QCOMPARE(preview.count(), 0);
+    QVERIFY(FWindow->isVisible());
+    // Stopped before the first entry.
+    QCOMPARE(summary, QStringLiteral("Přejmenování přerušeno:\r\r0 souborů\r0 adresářů"));
+  }
+  QCOMPARE(Names(tree.path()).filter(QStringLiteral("ř")).size(), 20);
+}
+
+// The preview's shortcut works with the focus in any of the edits, which
+// keep their text.
+void TestfValtrin::previewShortcutWorksInEveryEdit() {
+  FWindow = OpenWindow();
+  QSignalSpy preview(Control<TLogListBox>("lbMessage"), &TLogListBox::PreviewRequested);
+  const std::pair<const char*, QWidget*> edits[] = {
+      {"ePath", Control<QLineEdit>("ePath")},
+      {"eMask", Control<QLineEdit>("eMask")},
+      {"mTable", Control<QPlainTextEdit>("mTable")},
+  };
+  const QString table = Control<QPlainTextEdit>("mTable")->toPlainText();
+  Control<QLineEdit>("ePath")->setText(QStringLiteral("/nikde"));
+  int presses = 0;
+  for (const auto& [name, edit] : edits) {
+    edit->setFocus();
+    QTest::keyClick(FWindow->windowHandle(), Qt::Key_N, Qt::ControlModifier | Qt::ShiftModifier);
+    QVERIFY2(preview.count() == ++presses, name);
+    QCOMPARE(QApplication::focusWidget(), edit);
+  }
+  QCOMPARE(Control<QLineEdit>("ePath")->text(), QStringLiteral("/nikde"));
+  QCOMPARE(Control<QLineEdit>("eMask")->text(), QStringLiteral("*.*"));
+  QCOMPARE(Control<QPlainTextEdit>("mTable")->toPlainText(), table);
+}
+
+// The question before an undo: "Ano" and "Ne", no icon, "Ano" for Enter;
+// Esc answers "Ne".
+void TestfValtrin::yesNoBoxSpeaksCzech() {
+  FWindow = OpenWindow();
+  for (const auto& [key, expected] : {std::pair{Qt::Key_Return, true}, {Qt::Key_Escape, false}}) {
+    QStringList buttons;
+    QString caption, text;
+    QMessageBox::Icon icon = QMessageBox::Critical;
+    AnswerModal([&](QWidget* modal) {
+      auto* box = qobject_cast<QMessageBox*>(modal);
+      QVERIFY(box);
+      for (QAbstractButton* button : box->buttons()) buttons.append(button->text());
+      QCOMPARE(box->defaultButton()->text(), QStringLiteral("&Ano"));
+      caption = box->windowTitle();
+      text = box->text();
+      icon = box->icon();
+      QTest::keyClick(box, key);
+    });
+    QCOMPARE(FWindow->AskYesNo(u"Otázka", u"Opravdu?\r\rAno, nebo ne"), expected);
+    buttons.sort();
+    QCOMPARE(buttons, (QStringList{QStringLiteral("&Ano"), QStringLiteral("&Ne")}));
+    QCOMPARE(caption, QStringLiteral("Otázka"));
+    QCOMPARE(text, QStringLiteral("Opravdu?\r\rAno, nebo ne"));
+    QCOMPARE(icon, QMessageBox::NoIcon);
+  }
+}
+
+// The rows of a preview join the old path and the new name with an arrow,
+// which the window's Tahoma lacks: a font that has it draws it.
+void TestfValtrin::previewArrowHasAGlyph() {
+  FWindow = OpenWindow();
+  QTextLayout layout(QStringLiteral("/fotky/Kůň.jpg → Kun.jpg"),
+                     Control<TLogListBox>("lbMessage")->font());
+  layout.beginLayout();
+  layout.createLine();
+  layout.endLayout();
+  int glyphs = 0;
+  for (const QGlyphRun& run : layout.glyphRuns())
+    for (const quint32 glyph : run.glyphIndexes()) {
+      QVERIFY2(glyph != 0, qPrintable(run.rawFont().familyName()));
+      ++glyphs;
+    }
+  QCOMPARE(glyphs, 24);
 }
 
 // One folder dropped anywhere on the window, the edits included, fills

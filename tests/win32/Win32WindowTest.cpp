@@ -48,9 +48,14 @@ struct TModalBox {
   std::wstring Caption;
   std::vector<std::wstring> Texts;  // of its static controls, in order
   int Buttons = 0;
+  std::vector<std::wstring> ButtonTexts;
+  int DefaultButton = 0;  // drawn as the default
   bool Icon = false;
   int TextLines = 0;  // the height of its message in lines of its font
 };
+
+// The answer that a box gets: a button's identifier, or Enter pressed.
+constexpr int kPressEnter = -1;
 
 struct TAnswer {
   int Button;
@@ -79,7 +84,11 @@ void CALLBACK AnswerModalBox(HWND, UINT, UINT_PTR, DWORD) {
   for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
     if (!IsWindowVisible(child)) continue;
     const LONG_PTR style = GetWindowLongPtrW(child, GWL_STYLE);
-    if (ClassName(child) == L"Button") ++seen.Buttons;
+    if (ClassName(child) == L"Button") {
+      ++seen.Buttons;
+      seen.ButtonTexts.push_back(WindowText(child));
+      if ((style & BS_TYPEMASK) == BS_DEFPUSHBUTTON) seen.DefaultButton = GetDlgCtrlID(child);
+    }
     if (ClassName(child) != L"Static") continue;
     if ((style & SS_TYPEMASK) == SS_ICON) {
       seen.Icon = seen.Icon || SendMessageW(child, STM_GETICON, 0, 0);
@@ -100,7 +109,14 @@ void CALLBACK AnswerModalBox(HWND, UINT, UINT_PTR, DWORD) {
     seen.TextLines = place.bottom / metrics.tmHeight;
   }
   gAnswer->Seen.push_back(seen);
-  PostMessageW(box, WM_COMMAND, gAnswer->Button, 0);
+  if (gAnswer->Button != kPressEnter) {
+    PostMessageW(box, WM_COMMAND, gAnswer->Button, 0);
+    return;
+  }
+  const HWND focus = GetFocus();
+  const HWND target = focus && IsChild(box, focus) ? focus : box;
+  PostMessageW(target, WM_KEYDOWN, VK_RETURN, 1);
+  PostMessageW(target, WM_KEYUP, VK_RETURN, 0xC0000001);
 }
 
 // Answers every modal box that opens while the object lives.
@@ -121,11 +137,16 @@ class TBoxAnswerer {
   UINT_PTR FTimer;
 };
 
-// The pop-up menu of this thread as it showed: its items' texts; the first
-// item is then chosen with the keyboard.
-std::vector<std::wstring>* gMenuSeen = nullptr;
+// The pop-up menu of this thread as it showed: its items' texts and
+// whether each was enabled; then the keys are sent to it.
+struct TMenuSeen {
+  std::vector<UINT> Keys;  // a virtual key, or a character as WM_CHAR for a letter
+  std::vector<std::wstring> Texts;
+  std::vector<bool> Enabled;
+};
+TMenuSeen* gMenuSeen = nullptr;
 
-void CALLBACK ChooseFirstMenuItem(HWND, UINT, UINT_PTR id, DWORD) {
+void CALLBACK AnswerMenu(HWND, UINT, UINT_PTR id, DWORD) {
   const HWND menuWindow = FindWindowW(L"#32768", nullptr);
   if (!menuWindow || !IsWindowVisible(menuWindow)) return;
   KillTimer(nullptr, id);
@@ -133,9 +154,15 @@ void CALLBACK ChooseFirstMenuItem(HWND, UINT, UINT_PTR id, DWORD) {
   for (int item = 0; item < GetMenuItemCount(menu); ++item) {
     wchar_t text[128] = {};
     GetMenuStringW(menu, static_cast<UINT>(item), text, 128, MF_BYPOSITION);
-    gMenuSeen->push_back(text);
+    gMenuSeen->Texts.push_back(text);
+    gMenuSeen->Enabled.push_back(
+        !(GetMenuState(menu, static_cast<UINT>(item), MF_BYPOSITION) & MF_GRAYED));
   }
-  for (const UINT key : {VK_DOWN, VK_RETURN}) {
+  for (const UINT key : gMenuSeen->Keys) {
+    if (key >= L'a' && key <= L'z') {
+      PostMessageW(menuWindow, WM_CHAR, key, 1);
+      continue;
+    }
     PostMessageW(menuWindow, WM_KEYDOWN, key, 1);
     PostMessageW(menuWindow, WM_KEYUP, key, 0xC0000001);
   }
@@ -234,6 +261,31 @@ class Win32Window : public ::testing::Test {
     PostMessageW(target, WM_KEYDOWN, key, 1);
     PostMessageW(target, WM_KEYUP, key, 0xC0000001);
     Pump();
+  }
+
+  // A key with Ctrl and Shift held as given, as the keyboard's state shows
+  // them to the program.
+  void PressKeyWith(UINT key, bool control, bool shift) {
+    BYTE keys[256] = {};
+    GetKeyboardState(keys);
+    keys[VK_CONTROL] = control ? 0x80 : 0;
+    keys[VK_SHIFT] = shift ? 0x80 : 0;
+    SetKeyboardState(keys);
+    PressKey(key);
+    keys[VK_CONTROL] = keys[VK_SHIFT] = 0;
+    SetKeyboardState(keys);
+  }
+
+  // Opens the log's pop-up menu as the menu key does, and sends it `keys`.
+  TMenuSeen OpenLogMenu(std::vector<UINT> keys) {
+    TMenuSeen seen{std::move(keys), {}, {}};
+    gMenuSeen = &seen;
+    SetTimer(nullptr, 0, 20, AnswerMenu);
+    SendMessageW(FWindow->Handle(), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(Control(idlbMessage)),
+                 -1);
+    Pump();
+    gMenuSeen = nullptr;
+    return seen;
   }
 
   void Click(TControlId id) {
@@ -595,28 +647,104 @@ TEST_F(Win32Window, CtrlCAndTheMenuCopyTheLog) {
   };
 
   SetFocus(Control(idlbMessage));
-  BYTE keys[256] = {};
-  GetKeyboardState(keys);
-  keys[VK_CONTROL] = 0x80;
-  SetKeyboardState(keys);
-  PressKey('C');
-  keys[VK_CONTROL] = 0;
-  SetKeyboardState(keys);
+  PressKeyWith('C', true, false);
   EXPECT_EQ(copiedRows(), expected);
 
-  // Right-click, or the menu key: the list's pop-up menu.
+  // Right-click, or the menu key: the list's pop-up menu, the copy first.
   OpenClipboard(nullptr);
   EmptyClipboard();
   CloseClipboard();
-  std::vector<std::wstring> menu;
-  gMenuSeen = &menu;
-  SetTimer(nullptr, 0, 20, ChooseFirstMenuItem);
-  SendMessageW(FWindow->Handle(), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(Control(idlbMessage)),
-               -1);
-  Pump();
-  gMenuSeen = nullptr;
-  EXPECT_EQ(menu, std::vector<std::wstring>{L"Kopírovat log do schránky\tCtrl+C"});
+  const TMenuSeen menu = OpenLogMenu({VK_DOWN, VK_RETURN});
+  EXPECT_EQ(menu.Texts,
+            (std::vector<std::wstring>{L"Kopírovat log do schránky\tCtrl+C", L"",
+                                       L"&Náhled přejmenování\tCtrl+Shift+N",
+                                       L"&Vrátit poslední přejmenování\tCtrl+Shift+V"}));
   EXPECT_EQ(copiedRows(), expected);
+}
+
+// The question before an undo answers in Czech whatever the system's
+// language: "Ano" and "Ne", "Ano" the default, which Enter presses.
+TEST_F(Win32Window, YesNoBoxSpeaksCzech) {
+  Open();
+  for (const auto& [answer, expected] : {std::pair{kPressEnter, true}, {IDNO, false}}) {
+    const TBoxAnswerer answerer(answer);
+    EXPECT_EQ(FWindow->AskYesNo(u"Otázka", u"Opravdu?\r\rAno, nebo ne"), expected);
+    ASSERT_EQ(answerer.Seen().size(), 1u);
+    const TModalBox& box = answerer.Seen().front();
+    EXPECT_EQ(box.Caption, L"Otázka");
+    EXPECT_EQ(box.Texts, std::vector<std::wstring>{L"Opravdu?\r\rAno, nebo ne"});
+    EXPECT_EQ(box.ButtonTexts, (std::vector<std::wstring>{L"&Ano", L"&Ne"}));
+    EXPECT_EQ(box.DefaultButton, IDYES);
+    EXPECT_FALSE(box.Icon);
+  }
+  // The hook goes with the box: a later box keeps the system's words.
+  const TBoxAnswerer answerer(IDOK);
+  FWindow->ShowMessage(u"Zpráva", u"Hotovo");
+  ASSERT_EQ(answerer.Seen().size(), 1u);
+  EXPECT_NE(answerer.Seen().front().ButtonTexts, std::vector<std::wstring>{L"&Ano"});
+}
+
+// A window of the test that notes the main window's caption when it gets
+// WM_APP, which the run's pump lets through.
+std::wstring gCaptionDuringRun;
+HWND gMainWindow = nullptr;
+
+HWND CaptionProbe() {
+  static const ATOM probeClass = [] {
+    WNDCLASSW probe{};
+    probe.lpfnWndProc = [](HWND window, UINT message, WPARAM wParam, LPARAM lParam) -> LRESULT {
+      if (message == WM_APP) gCaptionDuringRun = WindowText(gMainWindow);
+      return DefWindowProcW(window, message, wParam, lParam);
+    };
+    probe.hInstance = GetModuleHandleW(nullptr);
+    probe.lpszClassName = L"ValtrinCaptionProbe";
+    return RegisterClassW(&probe);
+  }();
+  return CreateWindowExW(0, MAKEINTATOM(probeClass), L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                         GetModuleHandleW(nullptr), nullptr);
+}
+
+// While a run goes on, the caption counts the entries walked. Of the
+// user's input only Esc (with the focus anywhere, the conversion table
+// too) and a click on Storno get through: a click on a check box is
+// dropped. Either stops the run before the next entry, and the summary
+// says so.
+TEST_F(Win32Window, RunTakesOnlyEscAndStornoAndShowsItsProgress) {
+  const TTempDir tree;
+  for (int i = 0; i < 10; ++i) tree.MakeFile(L"ř" + std::to_wstring(i) + L".txt", "x");
+  Open();
+  gMainWindow = FWindow->Handle();
+  const std::wstring caption = WindowText(FWindow->Handle());
+  Type(idePath, tree.Path());
+  const HWND probe = CaptionProbe();
+  const LPARAM inside = MAKELPARAM(5, 5);
+  for (const TControlId stopper : {idePath, idmTable, idCancel}) {
+    SCOPED_TRACE(stopper);
+    gCaptionDuringRun.clear();
+    SetFocus(Control(stopper == idCancel ? idePath : stopper));
+    PostMessageW(probe, WM_APP, 0, 0);
+    PostMessageW(Control(idcSubDir), WM_LBUTTONDOWN, MK_LBUTTON, inside);
+    PostMessageW(Control(idcSubDir), WM_LBUTTONUP, 0, inside);
+    if (stopper == idCancel) {
+      PostMessageW(Control(idCancel), WM_LBUTTONDOWN, MK_LBUTTON, inside);
+      PostMessageW(Control(idCancel), WM_LBUTTONUP, 0, inside);
+    } else {
+      PostMessageW(GetFocus(), WM_KEYDOWN, VK_ESCAPE, 1);
+      PostMessageW(GetFocus(), WM_KEYUP, VK_ESCAPE, 0xC0000001);
+    }
+    const TBoxAnswerer answerer(IDOK);
+    SendMessageW(Control(idOK), BM_CLICK, 0, 0);
+    Pump();
+    EXPECT_EQ(gCaptionDuringRun, caption + L" \u2013 položek: 1");
+    EXPECT_EQ(WindowText(FWindow->Handle()), caption);
+    EXPECT_FALSE(Checked(Control(idcSubDir)));
+    EXPECT_TRUE(FWindow->IsOpen());
+    ASSERT_EQ(answerer.Seen().size(), 1u);
+    EXPECT_EQ(answerer.Seen().front().Texts,
+              std::vector<std::wstring>{L"Přejmenování přerušeno:\r\r0 souborů\r0 adresářů"});
+  }
+  EXPECT_EQ(tree.List().front(), L"ř0.txt");
+  DestroyWindow(probe);
 }
 
 // The run lets the pending messages through, but a close among them does
@@ -709,6 +837,84 @@ TEST_F(Win32Window, FolderBrowserKeepsThePathWhenCancelledAndMovesTheFocus) {
   EXPECT_EQ(GetFocus(), Control(idcSubDir));
 }
 
+// The log list alone in a window of the test, which hands the list's
+// drawing to it as the main window does, and notes which rows it was asked
+// for.
+class TLogListWindow {
+ public:
+  explicit TLogListWindow(const TRenameLog& log) : FList(log, 96) {
+    static const ATOM parentClass = [] {
+      WNDCLASSW parent{};
+      parent.lpfnWndProc = [](HWND window, UINT message, WPARAM wParam, LPARAM lParam) -> LRESULT {
+        auto* self = reinterpret_cast<TLogListWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+        if (message == WM_MEASUREITEM) {
+          reinterpret_cast<MEASUREITEMSTRUCT*>(lParam)->itemHeight = 16;
+          return TRUE;
+        }
+        if (message == WM_DRAWITEM && self) {
+          const auto& item = *reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+          self->Drawn.push_back(item.itemID);
+          self->FList.DrawItem(item);
+          return TRUE;
+        }
+        return DefWindowProcW(window, message, wParam, lParam);
+      };
+      parent.hInstance = GetModuleHandleW(nullptr);
+      parent.lpszClassName = L"ValtrinLogListTest";
+      return RegisterClassW(&parent);
+    }();
+    FParent = CreateWindowExW(0, MAKEINTATOM(parentClass), L"", WS_OVERLAPPEDWINDOW, 0, 0, 400, 200,
+                              nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    SetWindowLongPtrW(FParent, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    const TControlClass listClass = ControlClass(ControlDef(idlbMessage));
+    List = CreateWindowExW(listClass.ExStyle, listClass.Name, L"",
+                           WS_CHILD | WS_VISIBLE | listClass.Style, 8, 8, 377, 84, FParent, nullptr,
+                           GetModuleHandleW(nullptr), nullptr);
+    // The window's font, as the main window sets it.
+    LOGFONTW shape{};
+    shape.lfHeight = -11;
+    shape.lfCharSet = DEFAULT_CHARSET;
+    lstrcpyW(shape.lfFaceName, L"Tahoma");
+    FFont = CreateFontIndirectW(&shape);
+    SendMessageW(List, WM_SETFONT, reinterpret_cast<WPARAM>(FFont), FALSE);
+    FList.Attach(List);
+    FList.SyncRows();
+  }
+  ~TLogListWindow() {
+    DestroyWindow(FParent);
+    DeleteObject(FFont);
+  }
+
+  void SyncRows() { FList.SyncRows(); }
+
+  // The list's client area as it paints it.
+  std::vector<COLORREF> Paint(int width, int height) {
+    const HDC screen = GetDC(nullptr);
+    const HDC canvas = CreateCompatibleDC(screen);
+    const HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
+    const HGDIOBJ old = SelectObject(canvas, bitmap);
+    RECT all{0, 0, width, height};
+    FillRect(canvas, &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    SendMessageW(List, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(canvas), PRF_CLIENT);
+    std::vector<COLORREF> pixels;
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x) pixels.push_back(GetPixel(canvas, x, y));
+    SelectObject(canvas, old);
+    DeleteObject(bitmap);
+    DeleteDC(canvas);
+    ReleaseDC(nullptr, screen);
+    return pixels;
+  }
+
+  HWND List = nullptr;
+  std::vector<UINT> Drawn;
+
+ private:
+  TLogListBox FList;
+  HWND FParent = nullptr;
+  HFONT FFont = nullptr;
+};
+
 // The list keeps no row of its own, so a log of a million rows costs it
 // nothing; it shows as many rows and draws the last ones from the log.
 TEST(Win32LogList, ShowsAMillionRowsFromTheLog) {
@@ -717,54 +923,65 @@ TEST(Win32LogList, ShowsAMillionRowsFromTheLog) {
   for (std::size_t i = 0; i < rows; ++i)
     log.Append(u"C:\\Fotky\\IMG_" + std::u16string(1, u'0' + i % 10) + u".JPG",
                static_cast<TLogKind>(i % 3));
-  TLogListBox lbMessage(log, 96);
+  TLogListWindow window(log);
+  EXPECT_EQ(SendMessageW(window.List, LB_GETCOUNT, 0, 0), static_cast<LRESULT>(rows));
 
-  // A parent that hands the list's drawing to the log list, and notes
-  // which rows it was asked for.
-  static TLogListBox* drawer = nullptr;
-  static std::vector<UINT> drawn;
-  drawer = &lbMessage;
-  drawn.clear();
-  WNDCLASSW parentClass{};
-  parentClass.lpfnWndProc = [](HWND window, UINT message, WPARAM wParam, LPARAM lParam) -> LRESULT {
-    if (message == WM_MEASUREITEM) {
-      reinterpret_cast<MEASUREITEMSTRUCT*>(lParam)->itemHeight = 16;
-      return TRUE;
-    }
-    if (message == WM_DRAWITEM) {
-      const auto& item = *reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
-      drawn.push_back(item.itemID);
-      drawer->DrawItem(item);
-      return TRUE;
-    }
-    return DefWindowProcW(window, message, wParam, lParam);
+  SendMessageW(window.List, LB_SETTOPINDEX, rows - 1, 0);
+  window.Drawn.clear();
+  window.Paint(377, 80);
+  std::sort(window.Drawn.begin(), window.Drawn.end());
+  EXPECT_EQ(window.Drawn, (std::vector<UINT>{rows - 5, rows - 4, rows - 3, rows - 2, rows - 1}));
+}
+
+// The empty list shows one grey line, which no row holds; rows put it away,
+// and it comes back when the log is emptied.
+TEST(Win32LogList, EmptyLogShowsAGreyHint) {
+  TRenameLog log;
+  TLogListWindow window(log);
+  constexpr int width = 360, height = 64;
+  const auto has = [&](COLORREF colour, int fromRow, int toRow) {
+    const std::vector<COLORREF> pixels = window.Paint(width, height);
+    return std::find(pixels.begin() + fromRow * 16 * width, pixels.begin() + toRow * 16 * width,
+                     colour) != pixels.begin() + toRow * 16 * width;
   };
-  parentClass.hInstance = GetModuleHandleW(nullptr);
-  parentClass.lpszClassName = L"ValtrinLogListTest";
-  RegisterClassW(&parentClass);
-  const HWND parent = CreateWindowExW(0, L"ValtrinLogListTest", L"", WS_OVERLAPPEDWINDOW, 0, 0, 400,
-                                      200, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
-  const TControlClass listClass = ControlClass(ControlDef(idlbMessage));
-  const HWND list = CreateWindowExW(listClass.ExStyle, listClass.Name, L"",
-                                    WS_CHILD | WS_VISIBLE | listClass.Style, 8, 8, 377, 84, parent,
-                                    nullptr, GetModuleHandleW(nullptr), nullptr);
-  lbMessage.Attach(list);
-  lbMessage.SyncRows();
-  EXPECT_EQ(SendMessageW(list, LB_GETCOUNT, 0, 0), static_cast<LRESULT>(rows));
+  const COLORREF grey = GetSysColor(COLOR_GRAYTEXT), text = GetSysColor(COLOR_WINDOWTEXT);
+  EXPECT_EQ(SendMessageW(window.List, LB_GETCOUNT, 0, 0), 0);
+  EXPECT_TRUE(has(grey, 0, 1));
+  EXPECT_FALSE(has(text, 0, 4));
+  EXPECT_FALSE(has(grey, 1, 4));
 
-  SendMessageW(list, LB_SETTOPINDEX, rows - 1, 0);
-  const HDC screen = GetDC(nullptr);
-  const HDC canvas = CreateCompatibleDC(screen);
-  const HBITMAP bitmap = CreateCompatibleBitmap(screen, 400, 100);
-  const HGDIOBJ old = SelectObject(canvas, bitmap);
-  SendMessageW(list, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(canvas), PRF_CLIENT);
-  SelectObject(canvas, old);
-  DeleteObject(bitmap);
-  DeleteDC(canvas);
-  ReleaseDC(nullptr, screen);
-  std::sort(drawn.begin(), drawn.end());
-  EXPECT_EQ(drawn, (std::vector<UINT>{rows - 5, rows - 4, rows - 3, rows - 2, rows - 1}));
-  DestroyWindow(parent);
+  log.Append(u"C:\\a", lkFileRenamed);
+  window.SyncRows();
+  EXPECT_FALSE(has(grey, 0, 4));
+  EXPECT_TRUE(has(text, 0, 1));
+  log.Clear();
+  window.SyncRows();
+  EXPECT_TRUE(has(grey, 0, 1));
+}
+
+// Tahoma may lack the arrow of a preview's rows; it is never drawn as the
+// box of a missing letter. Wine has no Tahoma of its own: the free one of
+// fonts-wine, which lacks the arrow, is taken where it is found (Wine's
+// drive Z: is the root of the file system).
+TEST(Win32LogList, ArrowOfAPreviewIsDrawn) {
+  const wchar_t wineTahoma[] = LR"(Z:\usr\share\wine\fonts\tahoma.ttf)";
+  const bool loaded = AddFontResourceExW(wineTahoma, FR_PRIVATE, nullptr) > 0;
+  TRenameLog log;
+  log.Append(u"\u2192", lkFileRenamed);
+  log.Append(u"\uE000", lkFileRenamed);  // a character no font of the test has
+  TLogListWindow window(log);
+  constexpr int width = 60;
+  const std::vector<COLORREF> pixels = window.Paint(width, 32);
+  const auto row = [&](int index) {
+    return std::vector<COLORREF>(pixels.begin() + index * 16 * width + 20,
+                                 pixels.begin() + (index + 1) * 16 * width);
+  };
+  const COLORREF background = GetSysColor(COLOR_WINDOW);
+  const std::vector<COLORREF> arrow = row(0);
+  EXPECT_TRUE(
+      std::any_of(arrow.begin(), arrow.end(), [&](COLORREF pixel) { return pixel != background; }));
+  EXPECT_NE(arrow, row(1));
+  if (loaded) RemoveFontResourceExW(wineTahoma, FR_PRIVATE, nullptr);
 }
 
 }  // namespace

@@ -23,5 +23,6 @@ void TFakeView::ChooseCase(TControl radio) {
 void TFakeView::PumpMessages() {
   ++Pumps;
   BusyWhilePumping = BusyWhilePumping || Busy;
+  PumpedCaptions.push_back(CaptionText);
   if (DuringRun) std::exchange(DuringRun, nullptr)();
 }

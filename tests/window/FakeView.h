@@ -57,6 +57,10 @@ class TFakeView : public IValtrinView {
   void ShowMessage(std::u16string_view caption, std::u16string_view text) override {
     Messages.push_back({std::u16string(caption), std::u16string(text), Busy});
   }
+  bool AskYesNo(std::u16string_view caption, std::u16string_view text) override {
+    Questions.push_back({std::u16string(caption), std::u16string(text), Busy});
+    return Answer;
+  }
   void ShowError(std::string_view systemMessage) override { Errors.emplace_back(systemMessage); }
   std::optional<std::u16string> BrowseForFolder(std::u16string_view start) override {
     BrowsedFrom.emplace_back(start);
@@ -75,6 +79,8 @@ class TFakeView : public IValtrinView {
   bool Closed = false;
   bool Busy = false;
   std::vector<TMessage> Messages;
+  std::vector<TMessage> Questions;
+  bool Answer = true;  // to every question
   std::vector<std::string> Errors;
   std::optional<std::u16string> BrowseAnswer;
   std::vector<std::u16string> BrowsedFrom;
@@ -83,6 +89,7 @@ class TFakeView : public IValtrinView {
   std::size_t ShownRows = 0;
   int Pumps = 0;
   bool BusyWhilePumping = false;
+  std::vector<std::u16string> PumpedCaptions;  // the caption at each pump
   // Runs at the first pump of a run, like a message that arrives meanwhile.
   std::function<void()> DuringRun;
 

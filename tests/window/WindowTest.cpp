@@ -12,6 +12,8 @@
 #endif
 
 #include <algorithm>
+#include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -23,8 +25,11 @@
 
 #include "AppVersion.h"
 #include "ConversionTable.h"
+#include "CzechText.h"
 #include "FakeView.h"
+#include "LogList.h"
 #include "MemoLines.h"
+#include "RunJournal.h"
 #include "Settings.h"
 
 namespace fs = std::filesystem;
@@ -74,9 +79,9 @@ void CopyKey(const wchar_t* from, const wchar_t* to) {
 }
 #endif
 
-// Every test has a settings store of its own, empty at first, and a
-// temporary directory to run on. On Windows that is the user's own key:
-// whatever it held is put back afterwards.
+// Every test has a settings store and a journal of the last run of its own,
+// empty at first, and a temporary directory to run on. On Windows the
+// settings are the user's own key: whatever it held is put back afterwards.
 class WindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -88,9 +93,14 @@ class WindowTest : public ::testing::Test {
     else
       CopyKey(kKey, kBackup);
     RegDeleteTreeW(HKEY_CURRENT_USER, kKey);
+    FConfig = NewTempDir("valtrin-window-state-");
+    wchar_t local[MAX_PATH] = {};
+    if (GetEnvironmentVariableW(L"LOCALAPPDATA", local, MAX_PATH) < MAX_PATH) FLocalAppData = local;
+    SetEnvironmentVariableW(L"LOCALAPPDATA", FConfig.c_str());
 #else
     FConfig = NewTempDir("valtrin-window-config-");
     setenv("XDG_CONFIG_HOME", FConfig.c_str(), 1);
+    setenv("XDG_STATE_HOME", (FConfig / "state").c_str(), 1);
 #endif
     FTree = NewTempDir("valtrin-window-");
   }
@@ -100,10 +110,12 @@ class WindowTest : public ::testing::Test {
     RegDeleteTreeW(HKEY_CURRENT_USER, kKey);
     CopyKey(kBackup, kKey);
     RegDeleteTreeW(HKEY_CURRENT_USER, kBackup);
+    SetEnvironmentVariableW(L"LOCALAPPDATA", FLocalAppData.c_str());
 #else
     unsetenv("XDG_CONFIG_HOME");
-    fs::remove_all(FConfig);
+    unsetenv("XDG_STATE_HOME");
 #endif
+    fs::remove_all(FConfig);
     fs::remove_all(FTree);
   }
 
@@ -122,7 +134,23 @@ class WindowTest : public ::testing::Test {
     ASSERT_EQ(FView.Messages.size(), 1u);
   }
 
-  fs::path FConfig;
+  // A tree whose three files and one directory lose their marks, and the
+  // window set to rename directories too.
+  void MakeTree() {
+    fs::create_directory(FTree / u8"Žluťoučký kůň");
+    MakeFile(FTree / u8"čeština.txt");
+    MakeFile(FTree / u8"plain.txt");
+    MakeFile(FTree / u8"Žluťoučký kůň" / u8"úpěl.mp3");
+    MakeFile(FTree / u8"Žluťoučký kůň" / u8"ďábelské ódy.mp3");
+    FView.Type(ePath, TreePath());
+    FView.Click(cSubDir);
+    FView.Click(cRenDir);
+  }
+
+  fs::path FConfig;  // the settings' and the journal's
+#ifdef _WIN32
+  std::wstring FLocalAppData;
+#endif
   fs::path FTree;
   TFakeView FView;
 };
@@ -262,15 +290,8 @@ TEST_F(WindowTest, ProgramEndingWithoutACloseSaves) {
 // A real run: three files and one directory lose their marks; the box
 // reports them in four lines, with the cursor already back.
 TEST_F(WindowTest, RunRenamesAndReportsItsCounts) {
-  fs::create_directory(FTree / u8"Žluťoučký kůň");
-  MakeFile(FTree / u8"čeština.txt");
-  MakeFile(FTree / u8"plain.txt");
-  MakeFile(FTree / u8"Žluťoučký kůň" / u8"úpěl.mp3");
-  MakeFile(FTree / u8"Žluťoučký kůň" / u8"ďábelské ódy.mp3");
   TFakeView& view = Open();
-  view.Type(ePath, TreePath());
-  view.Click(cSubDir);
-  view.Click(cRenDir);
+  MakeTree();
 
   Run();
   EXPECT_EQ(view.Messages[0].Caption, u"Výsledek přejmenování");
@@ -290,6 +311,47 @@ TEST_F(WindowTest, RunRenamesAndReportsItsCounts) {
   Run();
   EXPECT_EQ(view.Messages[0].Text, u"Přejmenováno:\r\r0 souborů\r0 adresářů");
   EXPECT_EQ(view.ShownRows, 0u);
+}
+
+// The caption counts the entries walked while the run lets messages
+// through, and is as before afterwards. Storno (or Esc, which presses it)
+// stops the run before the next entry instead of closing the window, and
+// the summary says so.
+TEST_F(WindowTest, RunShowsItsProgressAndStornoStopsIt) {
+  for (char16_t i = u'0'; i <= u'9'; ++i) MakeFile(FTree / (u"ř" + std::u16string(1, i) + u".txt"));
+  TFakeView& view = Open();
+  const std::u16string caption = view.CaptionText;
+  view.Type(ePath, TreePath());
+  view.DuringRun = [&] { view.Window.bCancelClick(); };
+  Run();
+  EXPECT_EQ(view.PumpedCaptions.front(), caption + u" \u2013 položek: 1");
+  EXPECT_EQ(view.CaptionText, caption);
+  EXPECT_FALSE(view.Closed);
+  EXPECT_EQ(view.Messages[0].Text, u"Přejmenování přerušeno:\r\r0 souborů\r0 adresářů");
+  EXPECT_EQ(Names(FTree).front(), u"ř0.txt");
+  TRenameOptions stored;
+  EXPECT_FALSE(Stored(stored));
+
+  // The next run is not stopped by the last one's Storno.
+  view.Messages.clear();
+  Run();
+  EXPECT_EQ(view.Messages[0].Text, u"Přejmenováno:\r\r10 souborů\r0 adresářů");
+}
+
+// While a run goes on, neither a preview, nor an undo, nor a second run
+// starts, whatever a view lets through.
+TEST_F(WindowTest, NothingElseStartsDuringARun) {
+  TFakeView& view = Open();
+  MakeTree();
+  view.DuringRun = [&] {
+    view.Window.Nhledpejmenovn1Click();
+    view.Window.Vrtitposlednpejmenovn1Click();
+    view.Window.bOKClick();
+  };
+  Run();
+  EXPECT_TRUE(view.Questions.empty());
+  EXPECT_EQ(view.Window.Log().Count(), 4u);
+  EXPECT_EQ(view.Messages[0].Text, u"Přejmenováno:\r\r3 souborů\r1 adresářů");
 }
 
 TEST_F(WindowTest, DashIsTheReplacementCharacter) {
@@ -434,6 +496,48 @@ TEST_F(WindowTest, CopyingTheLogTakesEveryRow) {
   const std::u16string dir = (FTree / u8"Škoda").u16string();
   const std::u16string file = (FTree / u8"Škoda" / u8"ý.jpg").u16string();
   EXPECT_EQ(view.Clipboard, file + u"\r\n" + dir + u"\r\n");
+}
+
+// Groups of three digits with a no-break space, from four digits on.
+TEST(CzechText, Numbers) {
+  const struct {
+    std::uint64_t Value;
+    std::u16string_view Text;
+  } cases[] = {
+      {0, u"0"},
+      {7, u"7"},
+      {999, u"999"},
+      {1000, u"1\u00A0000"},
+      {12345, u"12\u00A0345"},
+      {200000, u"200\u00A0000"},
+      {1234567, u"1\u00A0234\u00A0567"},
+      {18446744073709551615u, u"18\u00A0446\u00A0744\u00A0073\u00A0709\u00A0551\u00A0615"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(CzechNumber(c.Value), c.Text) << c.Value;
+}
+
+// Day, month and year with no-break spaces after their dots, the hour
+// without a leading zero, the minutes with one, in local time.
+TEST(CzechText, DateAndTime) {
+  const struct {
+    int Year, Month, Day, Hour, Minute;
+    std::u16string_view Text;
+  } cases[] = {
+      {2026, 3, 7, 9, 5, u"7.\u00A03.\u00A02026 9:05"},
+      {2026, 12, 31, 23, 59, u"31.\u00A012.\u00A02026 23:59"},
+      {2027, 1, 1, 0, 0, u"1.\u00A01.\u00A02027 0:00"},
+  };
+  for (const auto& c : cases) {
+    std::tm local{};
+    local.tm_year = c.Year - 1900;
+    local.tm_mon = c.Month - 1;
+    local.tm_mday = c.Day;
+    local.tm_hour = c.Hour;
+    local.tm_min = c.Minute;
+    local.tm_sec = 30;
+    local.tm_isdst = -1;
+    EXPECT_EQ(CzechDateTime(std::chrono::system_clock::from_time_t(std::mktime(&local))), c.Text);
+  }
 }
 
 TEST(MemoLines, LineBreaksOfEveryKind) {

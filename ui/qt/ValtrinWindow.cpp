@@ -27,6 +27,7 @@
 #include "Links.h"
 #include "LogListBox.h"
 #include "RadioGroup.h"
+#include "RunInputFilter.h"
 #include "UpperCaseEdit.h"
 #include "WindowFont.h"
 
@@ -66,6 +67,14 @@ std::vector<std::u16string> DraggedPaths(const QMimeData* data) {
     for (const QUrl& url : data->urls())
       paths.push_back(ToU16(QDir::toNativeSeparators(url.toLocalFile())));
   return paths;
+}
+
+// A label that only paints its text takes a lone carriage return for a
+// space, and one whose text can be selected takes it for a line break;
+// which of the two a message box uses depends on the style. Selectable text
+// is laid out as separate lines everywhere.
+void BreakLinesAtCarriageReturns(QMessageBox& box) {
+  box.setTextInteractionFlags(Qt::TextSelectableByMouse);
 }
 
 // The window only takes a folder's path: it tells the file manager that it
@@ -222,6 +231,11 @@ void TValtrinWindow::ConnectHandlers() {
   connect(lWeb, &TLinkLabel::clicked, this, [this] { FBehaviour.lWebClick(); });
   connect(lbMessage, &TLogListBox::CopyRequested, this,
           [this] { FBehaviour.Koprovatlogdoschrnky1Click(); });
+  connect(lbMessage, &TLogListBox::MenuAboutToShow, this, [this] { FBehaviour.PopupMenuPopup(); });
+  connect(lbMessage, &TLogListBox::PreviewRequested, this,
+          [this] { FBehaviour.Nhledpejmenovn1Click(); });
+  connect(lbMessage, &TLogListBox::UndoRequested, this,
+          [this] { FBehaviour.Vrtitposlednpejmenovn1Click(); });
   if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
     connect(app, &QGuiApplication::commitDataRequest, this, &TValtrinWindow::SessionEnding);
     connect(app, &QCoreApplication::aboutToQuit, this, &TValtrinWindow::ApplicationQuitting);
@@ -262,6 +276,9 @@ QWidget* TValtrinWindow::Control(TControl control) const {
       return cUseTable;
     case TControl::bOK:
       return bOK;
+    case TControl::Nhledpejmenovn1:
+    case TControl::Vrtitposlednpejmenovn1:
+      break;  // menu items, not widgets
   }
   Q_UNREACHABLE();
 }
@@ -294,7 +311,12 @@ int TValtrinWindow::ItemIndex(TControl) const { return rgReplChar->ItemIndex(); 
 void TValtrinWindow::SetItemIndex(TControl, int index) { rgReplChar->SetItemIndex(index); }
 
 void TValtrinWindow::SetEnabled(TControl control, bool enabled) {
-  Control(control)->setEnabled(enabled);
+  if (control == TControl::Nhledpejmenovn1)
+    lbMessage->SetPreviewEnabled(enabled);
+  else if (control == TControl::Vrtitposlednpejmenovn1)
+    lbMessage->SetUndoEnabled(enabled);
+  else
+    Control(control)->setEnabled(enabled);
 }
 
 void TValtrinWindow::SetFocus(TControl control) { Control(control)->setFocus(); }
@@ -314,12 +336,20 @@ void TValtrinWindow::SetBusyCursor(bool busy) {
 
 void TValtrinWindow::ShowMessage(std::u16string_view caption, std::u16string_view text) {
   QMessageBox box(QMessageBox::NoIcon, FromU16(caption), FromU16(text), QMessageBox::Ok, this);
-  // A label that only paints its text takes a lone carriage return for a
-  // space, and one whose text can be selected takes it for a line break;
-  // which of the two the box uses depends on the style. Selectable text is
-  // laid out as separate lines everywhere.
-  box.setTextInteractionFlags(Qt::TextSelectableByMouse);
+  BreakLinesAtCarriageReturns(box);
   box.exec();
+}
+
+// Esc and the title bar's close button answer "Ne".
+bool TValtrinWindow::AskYesNo(std::u16string_view caption, std::u16string_view text) {
+  QMessageBox box(QMessageBox::NoIcon, FromU16(caption), FromU16(text), QMessageBox::NoButton,
+                  this);
+  BreakLinesAtCarriageReturns(box);
+  QPushButton* yes = box.addButton(QStringLiteral("&Ano"), QMessageBox::YesRole);
+  box.addButton(QStringLiteral("&Ne"), QMessageBox::NoRole);
+  box.setDefaultButton(yes);
+  box.exec();
+  return box.clickedButton() == yes;
 }
 
 void TValtrinWindow::ShowError(std::string_view systemMessage) {
@@ -347,7 +377,10 @@ void TValtrinWindow::LogCleared() { lbMessage->Reload(); }
 void TValtrinWindow::ShowNewLogRows() { lbMessage->SyncRows(); }
 
 void TValtrinWindow::PumpMessages() {
-  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  TRunInputFilter filter(bCancel);
+  QCoreApplication::instance()->installEventFilter(&filter);
+  QCoreApplication::processEvents();
+  QCoreApplication::instance()->removeEventFilter(&filter);
 }
 
 void TValtrinWindow::ProgramArguments(const QStringList& arguments) {

@@ -16,7 +16,10 @@
 namespace {
 
 constexpr wchar_t WindowClassName[] = L"TfValtrin";
-constexpr int idCopyLog = 1001;  // the log list's pop-up menu item
+// The items of the log list's pop-up menu.
+constexpr int idCopyLog = 1001;
+constexpr int idPreview = 1002;
+constexpr int idUndo = 1003;
 
 // wchar_t and char16_t are both UTF-16 code units on Windows.
 std::wstring Wide(std::u16string_view text) { return {text.begin(), text.end()}; }
@@ -60,6 +63,30 @@ constexpr TControlId CaseButtons[] = {idrNoChangeName, idrUpperName, idrLowerNam
 constexpr TControlId ReplCharItems[] = {idrgReplChar0, idrgReplChar1};
 constexpr std::span<const TControlId> RadioGroups[] = {CaseButtons, ReplCharItems};
 
+// The system's message box speaks the system's language; a question of
+// this program answers in Czech. The hook renames the buttons as the box
+// is about to be shown, and is there only while the box is.
+HHOOK gYesNoHook = nullptr;
+
+LRESULT CALLBACK CzechYesNo(int code, WPARAM wParam, LPARAM lParam) {
+  if (code == HCBT_ACTIVATE) {
+    const auto box = reinterpret_cast<HWND>(wParam);
+    wchar_t className[8] = {};
+    GetClassNameW(box, className, 8);
+    if (std::wcscmp(className, L"#32770") == 0) {
+      SetDlgItemTextW(box, IDYES, L"&Ano");
+      SetDlgItemTextW(box, IDNO, L"&Ne");
+    }
+  }
+  return CallNextHookEx(gYesNoHook, code, wParam, lParam);
+}
+
+bool IsUserInput(UINT message) {
+  return (message >= WM_KEYFIRST && message <= WM_KEYLAST) ||
+         (message >= WM_MOUSEFIRST && message <= WM_MOUSELAST) ||
+         (message >= WM_NCMOUSEMOVE && message <= WM_NCXBUTTONDBLCLK);
+}
+
 int CALLBACK BrowseCallback(HWND dialog, UINT message, LPARAM, LPARAM start) {
   if (message == BFFM_INITIALIZED && *reinterpret_cast<const wchar_t*>(start))
     SendMessageW(dialog, BFFM_SETSELECTIONW, TRUE, start);
@@ -72,6 +99,7 @@ TWin32View::TWin32View() : FForm(*this) {}
 
 TWin32View::~TWin32View() {
   if (IsOpen()) DestroyWindow(FHandle);
+  if (FShortcuts) DestroyAcceleratorTable(FShortcuts);
   for (HGDIOBJ object : {static_cast<HGDIOBJ>(FFont), static_cast<HGDIOBJ>(FBoldFont),
                          static_cast<HGDIOBJ>(FUnderlineFont), static_cast<HGDIOBJ>(FWhite)})
     if (object) DeleteObject(object);
@@ -109,6 +137,14 @@ bool TWin32View::Create(bool show, int dpi) {
   FBoldFont = CreateWindowFont(FDpi, true, false);
   FUnderlineFont = CreateWindowFont(FDpi, false, true);
   FWhite = CreateSolidBrush(RGB(255, 255, 255));
+  // Keys that no edit of the window takes for itself, in either toolkit
+  // (Ctrl+Z and Ctrl+Y undo and redo the typing; Ctrl+Alt is AltGr on a
+  // Czech keyboard), named after the items' underlined letters.
+  ACCEL shortcuts[] = {
+      {FVIRTKEY | FCONTROL | FSHIFT, 'N', idPreview},
+      {FVIRTKEY | FCONTROL | FSHIFT, 'V', idUndo},
+  };
+  FShortcuts = CreateAcceleratorTableW(shortcuts, 2);
   lbMessage = std::make_unique<TLogListBox>(FForm.Log(), FDpi);
 
   // A single fixed border and the system menu with its close button only.
@@ -249,6 +285,9 @@ HWND TWin32View::ControlOf(TControl control) const {
       return Control(idcUseTable);
     case TControl::bOK:
       return Control(idOK);
+    case TControl::Nhledpejmenovn1:
+    case TControl::Vrtitposlednpejmenovn1:
+      break;  // menu items, not windows
   }
   return nullptr;
 }
@@ -366,6 +405,15 @@ void TWin32View::OnDropFiles(HDROP drop) {
 }
 
 void TWin32View::OnCommand(int id, int code) {
+  // The pop-up menu's shortcuts: the behaviour decides whether they act.
+  if (id == idPreview) {
+    FForm.Nhledpejmenovn1Click();
+    return;
+  }
+  if (id == idUndo) {
+    FForm.Vrtitposlednpejmenovn1Click();
+    return;
+  }
   if (code != BN_CLICKED && !(id == idePath && code == EN_CHANGE)) return;
   switch (id) {
     case idOK:
@@ -445,16 +493,23 @@ void TWin32View::ShowLogMenu(LPARAM where) {
     GetWindowRect(Control(idlbMessage), &list);
     at = {list.left, list.top};
   }
+  FForm.PopupMenuPopup();
   const HMENU menu = CreatePopupMenu();
   AppendMenuW(menu, MF_STRING, idCopyLog, L"Kopírovat log do schránky\tCtrl+C");
+  AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+  AppendMenuW(menu, MF_STRING | (FPreviewEnabled ? 0 : MF_GRAYED), idPreview,
+              L"&Náhled přejmenování\tCtrl+Shift+N");
+  AppendMenuW(menu, MF_STRING | (FUndoEnabled ? 0 : MF_GRAYED), idUndo,
+              L"&Vrátit poslední přejmenování\tCtrl+Shift+V");
   const int chosen =
       TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, at.x, at.y, 0, FHandle, nullptr);
   DestroyMenu(menu);
-  if (chosen == idCopyLog) FForm.Koprovatlogdoschrnky1Click();
+  if (chosen != 0) OnCommand(chosen, BN_CLICKED);
 }
 
 bool TWin32View::PreTranslateMessage(MSG& message) {
-  return IsOpen() && IsDialogMessageW(FHandle, &message);
+  return IsOpen() && (TranslateAcceleratorW(FHandle, FShortcuts, &message) ||
+                      IsDialogMessageW(FHandle, &message));
 }
 
 std::u16string TWin32View::Text(TControl control) const {
@@ -488,7 +543,12 @@ void TWin32View::SetItemIndex(TControl, int index) {
 }
 
 void TWin32View::SetEnabled(TControl control, bool enabled) {
-  EnableWindow(ControlOf(control), enabled);
+  if (control == TControl::Nhledpejmenovn1)
+    FPreviewEnabled = enabled;
+  else if (control == TControl::Vrtitposlednpejmenovn1)
+    FUndoEnabled = enabled;
+  else
+    EnableWindow(ControlOf(control), enabled);
 }
 
 // Through the dialog manager, which also moves the default button's frame.
@@ -512,6 +572,17 @@ void TWin32View::SetBusyCursor(bool busy) {
 
 void TWin32View::ShowMessage(std::u16string_view caption, std::u16string_view text) {
   MessageBoxW(FHandle, Wide(text).c_str(), Wide(caption).c_str(), MB_OK);
+}
+
+// "Ano" is the first button and the default; the box has no Esc, as no
+// yes-or-no box of the system has.
+bool TWin32View::AskYesNo(std::u16string_view caption, std::u16string_view text) {
+  gYesNoHook = SetWindowsHookExW(WH_CBT, CzechYesNo, nullptr, GetCurrentThreadId());
+  const int answer =
+      MessageBoxW(FHandle, Wide(text).c_str(), Wide(caption).c_str(), MB_YESNO | MB_DEFBUTTON1);
+  UnhookWindowsHookEx(gYesNoHook);
+  gYesNoHook = nullptr;
+  return answer == IDYES;
 }
 
 void TWin32View::ShowError(std::string_view systemMessage) {
@@ -565,19 +636,34 @@ void TWin32View::LogCleared() { lbMessage->SyncRows(); }
 
 void TWin32View::ShowNewLogRows() { lbMessage->SyncRows(); }
 
-// Painting, timers, posted and sent messages; the user's input stays in the
-// queue until the run is over.
+// Painting, timers, posted and sent messages. The user's input is taken
+// from the queue too, since a press of Esc or a click on Storno may lie
+// behind any other; all but those two are dropped.
 void TWin32View::PumpMessages() {
   MSG message;
-  while (PeekMessageW(&message, nullptr, 0, 0,
-                      PM_REMOVE | PM_QS_PAINT | PM_QS_POSTMESSAGE | PM_QS_SENDMESSAGE)) {
+  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
     if (message.message == WM_QUIT) {
       PostQuitMessage(static_cast<int>(message.wParam));
       break;
     }
+    if (IsUserInput(message.message) && !LetThroughDuringRun(message)) continue;
     TranslateMessage(&message);
     DispatchMessageW(&message);
   }
+}
+
+// Esc presses Storno wherever the focus is, as the dialog manager does
+// outside a run (though not from the conversion table, which would ask to
+// close the window instead); the mouse reaches Storno alone, which holds it
+// while its button is down.
+bool TWin32View::LetThroughDuringRun(const MSG& message) {
+  if (message.message == WM_KEYDOWN && message.wParam == VK_ESCAPE) {
+    SendMessageW(FHandle, WM_COMMAND, MAKEWPARAM(idCancel, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(Control(idCancel)));
+    return false;
+  }
+  return message.hwnd == Control(idCancel) && message.message >= WM_MOUSEFIRST &&
+         message.message <= WM_MOUSELAST;
 }
 
 void RunMessageLoop(TWin32View& window) {

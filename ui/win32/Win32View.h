@@ -36,8 +36,9 @@ class TWin32View final : public IValtrinView {
   TfValtrin& Form() { return FForm; }
 
   // What the message loop does with a message before it is dispatched: the
-  // dialog keys (Tab, Enter, Esc, arrows, Alt with a letter). True when the
-  // message has been handled here.
+  // shortcuts of the log's pop-up menu, and the dialog keys (Tab, Enter,
+  // Esc, arrows, Alt with a letter). True when the message has been handled
+  // here.
   bool PreTranslateMessage(MSG& message);
 
   // IValtrinView
@@ -54,6 +55,7 @@ class TWin32View final : public IValtrinView {
   void Close() override;
   void SetBusyCursor(bool busy) override;
   void ShowMessage(std::u16string_view caption, std::u16string_view text) override;
+  bool AskYesNo(std::u16string_view caption, std::u16string_view text) override;
   void ShowError(std::string_view systemMessage) override;
   std::optional<std::u16string> BrowseForFolder(std::u16string_view start) override;
   void OpenLink(std::u16string_view address) override;
@@ -73,6 +75,7 @@ class TWin32View final : public IValtrinView {
   HBRUSH OnControlColour(HDC canvas, HWND control);
   bool OnSetCursor(HWND control);
   void ShowLogMenu(LPARAM where);
+  bool LetThroughDuringRun(const MSG& message);
   void UpdateRadioTabStops();
   HWND ControlOf(TControl control) const;
   int Scale(int pixels) const { return MulDiv(pixels, FDpi, 96); }
@@ -83,7 +86,10 @@ class TWin32View final : public IValtrinView {
   HFONT FBoldFont = nullptr;       // the header
   HFONT FUnderlineFont = nullptr;  // the links
   HBRUSH FWhite = nullptr;         // the header's background
+  HACCEL FShortcuts = nullptr;     // of the log's pop-up menu, anywhere in the window
   bool FBusy = false;
+  bool FPreviewEnabled = true;  // the pop-up menu's items
+  bool FUndoEnabled = true;
   TfValtrin FForm;
   std::unique_ptr<TLogListBox> lbMessage;
 };

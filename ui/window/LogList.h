@@ -13,3 +13,7 @@ constexpr int ImageIndex(TLogKind kind) { return kind; }
 // The texts of all rows in order, each followed by CR LF (the last one
 // too), as the clipboard gets them. The kinds are not copied.
 std::u16string LogClipboardText(const TRenameLog& log);
+
+// Shown in grey while the log is empty, to tell where the preview and the
+// undo are. It is no row: neither counted, nor selected, nor copied.
+inline constexpr char16_t kLogHint[] = u"Pravým tlačítkem myši: náhled a vrácení přejmenování";

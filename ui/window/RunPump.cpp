@@ -1,14 +1,16 @@
 #include "RunPump.h"
 
+#include "CzechText.h"
+
 namespace {
-constexpr std::chrono::milliseconds PumpInterval{100};
+constexpr std::chrono::milliseconds kPumpInterval{100};
 // Reading the clock costs about 30 ns, some 6 % of an entry that needs no
 // rename (about 520 ns on a local disk); every 16th entry is often enough
 // even where each entry takes milliseconds.
-constexpr unsigned TicksPerClockCheck = 16;
+constexpr unsigned kTicksPerClockCheck = 16;
 }  // namespace
 
-TRunPump::TRunPump(IValtrinView& view) : FView(view) {}
+TRunPump::TRunPump(IValtrinView& view) : FView(view), FCaption(view.Caption()) {}
 
 void TRunPump::LogCleared() { FView.LogCleared(); }
 
@@ -17,14 +19,20 @@ void TRunPump::LogCleared() { FView.LogCleared(); }
 void TRunPump::LogAppended(std::size_t) {}
 
 // The first entry already lets the messages through, so that the emptied
-// log and the busy window are painted at once.
+// log and the busy window are painted at once. The caption changes only
+// here: setting it costs the title bar a repaint.
 void TRunPump::Tick() {
-  if (FPumped && (++FTicks % TicksPerClockCheck != 0 || TClock::now() - FLastPump < PumpInterval))
+  ++FEntries;
+  if (FPumped && (FEntries % kTicksPerClockCheck != 0 || TClock::now() - FLastPump < kPumpInterval))
     return;
   FView.ShowNewLogRows();
+  FView.SetCaption(FCaption + u" \u2013 položek: " + CzechNumber(FEntries));
   FView.PumpMessages();
   FLastPump = TClock::now();
   FPumped = true;
 }
 
-void TRunPump::Finish() { FView.ShowNewLogRows(); }
+void TRunPump::Finish() {
+  FView.ShowNewLogRows();
+  FView.SetCaption(FCaption);
+}

@@ -24,6 +24,10 @@ enum class TControl : std::uint8_t {
   mTable,
   cUseTable,
   bOK,
+  // The items of the log's pop-up menu, of which only the enabled state is
+  // set.
+  Nhledpejmenovn1,
+  Vrtitposlednpejmenovn1,
 };
 
 // What the window's behaviour (TfValtrin) needs of a toolkit: the state of
@@ -66,6 +70,10 @@ class IValtrinView {
   // A modal box owned by the window, with an OK button only and no icon.
   // Line breaks in the text are single CR characters.
   virtual void ShowMessage(std::u16string_view caption, std::u16string_view text) = 0;
+  // A modal question in the same form, with the buttons "Ano" and "Ne" in
+  // Czech whatever the system's language, "Ano" the default (Enter). True
+  // when the user answered "Ano".
+  virtual bool AskYesNo(std::u16string_view caption, std::u16string_view text) = 0;
   // What the system refused beyond a single rename, in its own words and
   // its own narrow encoding, as the application's error box shows it.
   virtual void ShowError(std::string_view systemMessage) = 0;
@@ -82,6 +90,8 @@ class IValtrinView {
   // The log has gained rows since the last call: show them.
   virtual void ShowNewLogRows() = 0;
   // Lets the pending messages through (painting, timers, the system's
-  // requests), but not the user's input, which waits until the run ends.
+  // requests). Of the user's input only a press of Esc and a click on
+  // Storno get through, both as bCancelClick, which stops the run; any
+  // other input made during the run is dropped.
   virtual void PumpMessages() = 0;
 };

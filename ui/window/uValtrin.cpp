@@ -6,14 +6,19 @@
 
 #include "AppVersion.h"
 #include "BusyCursor.h"
+#include "CzechText.h"
 #include "Directory.h"
 #include "Links.h"
 #include "LogList.h"
 #include "MemoLines.h"
+#include "RunJournal.h"
 #include "RunPump.h"
 #include "Settings.h"
 
 namespace {
+
+constexpr char16_t kSummaryCaption[] = u"Výsledek přejmenování";
+constexpr char16_t kUndoCaption[] = u"Vrátit poslední přejmenování";
 
 std::u16string Number(int value) {
   const std::string digits = std::to_string(value);
@@ -50,6 +55,7 @@ void TfValtrin::FormCreate() {
   FView.SetCaption(FView.Caption() + u"  " + GetAppVersion());
   ShowOptions(TRenameOptions::Defaults());
   LoadSettings();
+  ShowUndoState();
 }
 
 TRenameOptions TfValtrin::Options() const {
@@ -133,8 +139,11 @@ bool TfValtrin::TakeDirectory(const std::vector<std::u16string>& paths) {
   return true;
 }
 
+// A preview, like a run, needs a directory.
 void TfValtrin::ePathChange() {
-  FView.SetEnabled(TControl::bOK, !FView.Text(TControl::ePath).empty());
+  const bool hasPath = !FView.Text(TControl::ePath).empty();
+  FView.SetEnabled(TControl::bOK, hasPath);
+  FView.SetEnabled(TControl::Nhledpejmenovn1, hasPath);
 }
 
 void TfValtrin::Button1Click() {
@@ -157,36 +166,96 @@ void TfValtrin::cReplUndrClick() {
   FView.SetEnabled(TControl::cReplSpace, free);
 }
 
-void TfValtrin::bOKClick() {
-  // The messages let through during a run never include the user's input,
-  // but a view's own shortcut might still come here.
-  if (FRunning) return;
-  const TRenameOptions options = Options();
+// Everything a run of the window shares with a preview and an undo: the
+// window held (no close, no second run), the pump, and what the system
+// refused beyond a single entry shown as the application's error box. False
+// when the work ended that way.
+bool TfValtrin::RunInWindow(const std::function<void(TRunPump&)>& work) {
   TRunPump pump(FView);
   try {
-    // The chosen directory is offered while the run still holds the window:
-    // the pump may let a close request through there too.
     const TRunningFlag running(FRunning);
+    work(pump);
+  } catch (const std::exception& error) {
+    pump.Finish();
+    FView.ShowError(error.what());
+    return false;
+  }
+  pump.Finish();
+  return true;
+}
+
+void TfValtrin::bOKClick() {
+  // Of the user's input only Esc and Storno get through during a run, but a
+  // view's own shortcut might still come here.
+  if (FRunning) return;
+  const TRenameOptions options = Options();
+  // The chosen directory is offered while the run still holds the window:
+  // the pump may let a close request through there too.
+  const bool finished = RunInWindow([&](TRunPump& pump) {
     {
       const TBusyCursor busy(FView);
       FEngine.WalkTree(options, &pump);
     }
     FEngine.OfferChosenDirectory();
-  } catch (const std::exception& error) {
-    // What the system refused beyond a single rename ends the run here.
-    pump.Finish();
-    FView.ShowError(error.what());
-    return;
-  }
-  pump.Finish();
-  FView.ShowMessage(u"Výsledek přejmenování", RunSummary(FEngine.FileCount, FEngine.AdrCount));
+  });
+  // Even a run that the system cut short may have renamed entries.
+  ShowUndoState();
+  if (!finished) return;
+  FView.ShowMessage(kSummaryCaption,
+                    RunSummary(FEngine.Stopped() ? u"Přejmenování přerušeno:" : u"Přejmenováno:",
+                               FEngine.FileCount, FEngine.AdrCount));
 }
 
-std::u16string RunSummary(int fileCount, int adrCount) {
-  return u"Přejmenováno:\r\r" + Number(fileCount) + u" souborů\r" + Number(adrCount) + u" adresářů";
+void TfValtrin::Nhledpejmenovn1Click() {
+  if (FRunning || FView.Text(TControl::ePath).empty()) return;
+  const TRenameOptions options = Options();
+  RunInWindow([&](TRunPump& pump) {
+    const TBusyCursor busy(FView);
+    FEngine.RunPreview(options, &pump);
+  });
 }
 
-void TfValtrin::bCancelClick() { FView.Close(); }
+void TfValtrin::Vrtitposlednpejmenovn1Click() {
+  if (FRunning) return;
+  const std::optional<TLastRun> last = LastRunToUndo();
+  ShowUndoState();
+  if (!last) return;
+  const std::u16string question =
+      u"Vrátit přejmenování z " + CzechDateTime(last->When) + u"?\r\r" +
+      RunSummary(u"Původní jména dostane zpět:", last->FileCount, last->AdrCount);
+  if (!FView.AskYesNo(kUndoCaption, question)) return;
+  const bool finished = RunInWindow([&](TRunPump& pump) {
+    const TBusyCursor busy(FView);
+    FEngine.UndoLastRun(&pump);
+  });
+  ShowUndoState();
+  if (!finished) return;
+  FView.ShowMessage(kSummaryCaption,
+                    RunSummary(FEngine.Stopped() ? u"Vrácení přerušeno:" : u"Vráceno:",
+                               FEngine.FileCount, FEngine.AdrCount));
+}
+
+void TfValtrin::PopupMenuPopup() {
+  if (!FRunning) ShowUndoState();
+}
+
+void TfValtrin::ShowUndoState() {
+  FView.SetEnabled(TControl::Vrtitposlednpejmenovn1, LastRunToUndo().has_value());
+}
+
+std::u16string RunSummary(std::u16string_view heading, int fileCount, int adrCount) {
+  return std::u16string(heading) + u"\r\r" + Number(fileCount) + u" souborů\r" + Number(adrCount) +
+         u" adresářů";
+}
+
+// Esc and Storno are the only input that reaches the window during a run:
+// they stop it after the entry at hand.
+void TfValtrin::bCancelClick() {
+  if (FRunning)
+    FEngine.RequestStop();
+  else
+    FView.Close();
+}
 
 bool TfValtrin::FormCloseQuery() {
   if (FRunning) return false;

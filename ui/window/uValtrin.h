@@ -1,10 +1,14 @@
 #pragma once
 
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "RenameEngine.h"
 #include "ValtrinView.h"
+
+class TRunPump;
 
 // fValtrin, the program's one window, as its behaviour: what each control
 // means, which options take which others out of play, loading and saving
@@ -46,6 +50,15 @@ class TfValtrin {
   void lAuthorClick();
   void lWebClick();
   void Koprovatlogdoschrnky1Click();
+  // The log's pop-up menu is about to open: its items' states follow the
+  // journal, which another instance of the program may have changed.
+  void PopupMenuPopup();
+  // Fills the log with what a run with the settings of the controls would
+  // do, moving nothing.
+  void Nhledpejmenovn1Click();
+  // Asks, then gives the entries renamed by the last run their old names
+  // back.
+  void Vrtitposlednpejmenovn1Click();
 
   // The program ends without the window having closed (the session ends
   // during a run, or the application quits): saves the settings, unless a
@@ -63,12 +76,15 @@ class TfValtrin {
   void SaveSettings();
   void SetChecked(TControl control, bool checked);
   bool TakeDirectory(const std::vector<std::u16string>& paths);
+  void ShowUndoState();
+  bool RunInWindow(const std::function<void(TRunPump&)>& work);
 
   IValtrinView& FView;
   TRenameEngine FEngine;
-  bool FRunning = false;        // a run is going on: no close
+  bool FRunning = false;        // a run, a preview or an undo is going on: no close
   bool FSettingsSaved = false;  // saved by a close, not to be saved again at the end
 };
 
-// The text of the box that reports a run.
-std::u16string RunSummary(int fileCount, int adrCount);
+// The text of the box that reports a run or an undo: the heading, then the
+// counts.
+std::u16string RunSummary(std::u16string_view heading, int fileCount, int adrCount);
