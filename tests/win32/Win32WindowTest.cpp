@@ -662,6 +662,41 @@ TEST_F(Win32Window, CtrlCAndTheMenuCopyTheLog) {
   EXPECT_EQ(copiedRows(), expected);
 }
 
+// N chooses the preview in the open menu, and Ctrl+Shift+N starts it with
+// the focus in any edit, whose text stays as it was. The tree is not
+// touched; the undo is grayed with no run to undo.
+TEST_F(Win32Window, PreviewFromTheMenuAndItsShortcut) {
+  Open();
+  const TTempDir& tree = MakeTree();
+  Type(idePath, tree.Path());
+  Click(idcSubDir);
+  Click(idcRenDir);
+  const std::wstring table = WindowText(Control(idmTable));
+  const TBoxAnswerer answerer(IDOK);
+
+  const TMenuSeen menu = OpenLogMenu({L'n'});
+  ASSERT_EQ(menu.Enabled.size(), 4u);
+  EXPECT_TRUE(menu.Enabled[0] && menu.Enabled[2]);
+  EXPECT_FALSE(menu.Enabled[3]);
+  EXPECT_EQ(SendMessageW(Control(idlbMessage), LB_GETCOUNT, 0, 0), 4);
+
+  // Each preview sees one more file to rename.
+  LRESULT rows = 4;
+  for (const TControlId edit : {idePath, ideMask, idmTable}) {
+    SCOPED_TRACE(edit);
+    tree.MakeFile(L"ř" + std::to_wstring(edit) + L".txt", "x");
+    SetFocus(Control(edit));
+    PressKeyWith('N', true, true);
+    EXPECT_EQ(SendMessageW(Control(idlbMessage), LB_GETCOUNT, 0, 0), ++rows);
+    EXPECT_EQ(GetFocus(), Control(edit));
+  }
+  EXPECT_EQ(WindowText(Control(idePath)), tree.Path());
+  EXPECT_EQ(WindowText(Control(ideMask)), L"*.*");
+  EXPECT_EQ(WindowText(Control(idmTable)), table);
+  EXPECT_EQ(tree.List(L"Složka"), std::vector<std::wstring>{L"é.txt"});
+  EXPECT_TRUE(answerer.Seen().empty());
+}
+
 // The question before an undo answers in Czech whatever the system's
 // language: "Ano" and "Ne", "Ano" the default, which Enter presses.
 TEST_F(Win32Window, YesNoBoxSpeaksCzech) {

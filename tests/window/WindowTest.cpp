@@ -354,6 +354,27 @@ TEST_F(WindowTest, NothingElseStartsDuringARun) {
   EXPECT_EQ(view.Messages[0].Text, u"Přejmenováno:\r\r3 souborů\r1 adresářů");
 }
 
+// The preview fills the log with what the run would do, through the pump
+// and under the busy cursor, shows no box and moves nothing; the run that
+// follows does just that.
+TEST_F(WindowTest, PreviewShowsWhatTheRunWillDo) {
+  TFakeView& view = Open();
+  MakeTree();
+  const std::vector<std::u16string> before = Names(FTree);
+  view.Window.Nhledpejmenovn1Click();
+  EXPECT_TRUE(view.Messages.empty());
+  EXPECT_TRUE(view.BusyWhilePumping);
+  EXPECT_FALSE(view.Busy);
+  EXPECT_EQ(view.ShownRows, 4u);
+  EXPECT_EQ(Names(FTree), before);
+  const std::u16string previewed = LogClipboardText(view.Window.Log());
+  EXPECT_NE(previewed.find(u"čeština.txt \u2192 cestina.txt\r\n"), std::u16string::npos)
+      << fs::path(previewed).string();
+
+  Run();
+  EXPECT_EQ(view.Window.Log().Count(), 4u);
+}
+
 TEST_F(WindowTest, DashIsTheReplacementCharacter) {
   MakeFile(FTree / u8"a b_c.txt");
   TFakeView& view = Open();
