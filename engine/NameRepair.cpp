@@ -76,6 +76,10 @@ constexpr auto kPaths = [] {
 }();
 constexpr std::size_t kPathCount = kPaths.size();
 
+// The code pages that the paths read names in: kMisread, and 1250 for UTF-8.
+constexpr TCodePage kMisreadPages[] = {Cp437, Cp850, Cp1252, Latin1, Cp1250};
+constexpr std::uint8_t PageBit(TCodePage cp) { return static_cast<std::uint8_t>(1u << cp); }
+
 constexpr int kStrong = 3;                 // evidence enough to repair a name on its own
 constexpr int kScoreUtf8 = 1 << 20;        // a UTF-8 reading beats every other
 constexpr std::size_t kCentralModels = 3;  // kLetterModels: cs, sk, pl, then ru
@@ -109,6 +113,9 @@ struct TTables {
   std::vector<std::array<std::uint16_t, 256>> Pages;
   // Per character of kCharInfos: its byte in each code page, 0 for none.
   std::vector<std::array<std::uint8_t, kCodePages>> Bytes;
+  // Per character of kCharInfos: the code pages that misread text
+  // (kMisreadPages) in which it has a byte, one bit each.
+  std::vector<std::uint8_t> Misreads;
   // Per model and character of kCharInfos: its number in the model, 0 for a
   // sign (the edge of a word), -1 for a letter outside the model's alphabet.
   std::vector<std::vector<std::int8_t>> ModelIndex;
@@ -129,6 +136,10 @@ struct TTables {
     for (std::size_t cp = 0; cp < kCodePages; ++cp)
       for (std::size_t b = 0; b < 128; ++b)
         Bytes[Find(kHighHalves[cp][b]) - 1][cp] = static_cast<std::uint8_t>(0x80 + b);
+    Misreads.assign(count, 0);
+    for (std::size_t i = 0; i < count; ++i)
+      for (TCodePage cp : kMisreadPages)
+        if (Bytes[i][cp] != 0) Misreads[i] |= PageBit(cp);
     for (const TLetterModel& model : kLetterModels) {
       std::vector<std::int8_t>& index = ModelIndex.emplace_back(count, 0);
       const std::u16string_view letters = model.Letters;
@@ -350,9 +361,45 @@ int Evidence(const TRepairInput& name, const TPath& path, std::u16string_view re
   return evidence;
 }
 
+// Whether any path could have read a name into `text`: each character
+// outside ASCII has a byte in one code page that misreads, and where that
+// page is 1250, which misreads only UTF-8, the bytes fall in UTF-8's pattern
+// of lead and continuation bytes. Clean names of most languages fail within
+// a few characters (a Cyrillic letter at once, Czech at the first ť or ě),
+// and no reading of them is then ever tried, so a run over clean names pays
+// next to nothing for the repair. A name that fails could not be read along
+// any path anyway: this only saves the work.
+bool CouldBeMisread(std::u16string_view text, const TTables& t) {
+  std::uint8_t pages = 0;
+  for (TCodePage cp : kMisreadPages) pages |= PageBit(cp);
+  bool beyondAscii = false;
+  int pending = 0;  // continuation bytes that the UTF-8 read as 1250 still needs
+  for (char16_t unit : text) {
+    if (unit < 0x80) {
+      if (pending > 0) pages &= ~PageBit(Cp1250);
+      continue;
+    }
+    beyondAscii = true;
+    const std::uint16_t found = t.Find(unit);
+    if (found == 0) return false;
+    pages &= t.Misreads[found - 1];
+    if ((pages & PageBit(Cp1250)) != 0) {
+      const std::uint8_t byte = t.Bytes[found - 1][Cp1250];
+      const bool continuation = byte < 0xC0;
+      if (continuation == (pending == 0) || (!continuation && (byte < 0xC2 || byte > 0xEF)))
+        pages &= ~PageBit(Cp1250);
+      else
+        pending = continuation ? pending - 1 : byte < 0xE0 ? 1 : 2;
+    }
+    if (pages == 0) return false;
+  }
+  if (pending > 0) pages &= ~PageBit(Cp1250);
+  return beyondAscii && pages != 0;
+}
+
 // Whether a name holds anything a garble could have left: false for every
-// name of real text, and cheap, as every name of a run passes here. Each
-// character is looked up once, and only those outside ASCII are judged.
+// name of real text. Each character is looked up once, and only those
+// outside ASCII are judged.
 bool LooksOdd(std::u16string_view text, std::vector<std::uint8_t>& kinds, const TTables& t) {
   std::size_t i = 0;
   while (i < text.size() && text[i] < 0x80) ++i;
@@ -402,6 +449,7 @@ void TNameRepair::Study(const std::vector<TRepairInput>& names) {
   std::u16string reading;
   for (std::size_t n = 0; n < names.size(); ++n) {
     const TRepairInput& name = names[n];
+    if (name.Bytes.empty() && !CouldBeMisread(name.Text, t)) continue;
     if (name.Bytes.empty() && !LooksOdd(name.Text, kinds, t)) {
       if (std::any_of(name.Text.begin(), name.Text.end(), [](char16_t c) { return c >= 0x80; }))
         weak.push_back(n);
