@@ -78,5 +78,3 @@ std::size_t TRenameLog::TextLength(std::size_t index) const {
 TLogKind TRenameLog::Kind(std::size_t index) const {
   return static_cast<TLogKind>(FRows[index].Kind);
 }
-
-TLogEntry TRenameLog::Entry(std::size_t index) const { return {Text(index), Kind(index)}; }

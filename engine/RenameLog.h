@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "LogEntry.h"
+#include "LogKind.h"
 
 // The log of the last run. A run over a whole photo collection can log a
 // million paths, and a deep tree paths of a million characters, so a row
@@ -34,7 +34,6 @@ class TRenameLog {
   std::u16string Text(std::size_t index) const;
   std::size_t TextLength(std::size_t index) const;
   TLogKind Kind(std::size_t index) const;
-  TLogEntry Entry(std::size_t index) const;
 
  private:
   // A text lies whole within one block and stays at its address until

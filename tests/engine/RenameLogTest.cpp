@@ -23,9 +23,6 @@ TEST(RenameLog, KeepsEveryRowUntilCleared) {
     ASSERT_EQ(log.TextLength(i), texts[i].size()) << i;
     ASSERT_EQ(log.Kind(i), static_cast<TLogKind>(i % 3)) << i;
   }
-  const TLogEntry entry = log.Entry(1);
-  EXPECT_EQ(entry.Text, texts[1]);
-  EXPECT_EQ(entry.Kind, lkFileRenamed);
 
   log.Clear();
   EXPECT_EQ(log.Count(), 0u);

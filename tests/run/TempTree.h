@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "LogEntry.h"
+#include "LogKind.h"
 #include "RenameLog.h"
 
 // A directory of its own under `base`, removed with everything in it when the

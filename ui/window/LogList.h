@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "LogEntry.h"
+#include "LogKind.h"
 #include "RenameLog.h"
 
 // What the log list shows and copies, whichever toolkit draws it.

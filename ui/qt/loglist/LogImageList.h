@@ -3,7 +3,7 @@
 #include <QIcon>
 #include <array>
 
-#include "LogEntry.h"
+#include "LogKind.h"
 
 class QPainter;
 class QPoint;
