@@ -183,8 +183,8 @@ void TValtrinWindow::CreateControls() {
       Place<QCheckBox>(GroupBox4, "cUseTable", 8, 400, 119, 17, QStringLiteral("Použít tabulku"));
 
   Label5 = PlaceLabel(this, "Label5", 16, 452, QStringLiteral("Autor:"));
-  lAuthor = PlaceLabel<TLinkLabel>(this, "lAuthor", 56, 452, FromU16(Links::AuthorName));
-  lWeb = PlaceLabel<TLinkLabel>(this, "lWeb", 19, 466, FromU16(Links::WebAddress));
+  lAuthor = PlaceLabel<TLinkLabel>(this, "lAuthor", 56, 452, FromU16(Links::kAuthorName));
+  lWeb = PlaceLabel<TLinkLabel>(this, "lWeb", 19, 466, FromU16(Links::kWebAddress));
 
   bOK = Place<QPushButton>(this, "bOK", 216, 449, 75, 25, QStringLiteral("&OK"));
   bOK->setDefault(true);

@@ -39,9 +39,9 @@ bool IsRadio(const TControlDef& control) {
 std::wstring CaptionOf(const TControlDef& control) {
   switch (control.Id) {
     case idlAuthor:
-      return Wide(Links::AuthorName);
+      return Wide(Links::kAuthorName);
     case idlWeb:
-      return Wide(Links::WebAddress);
+      return Wide(Links::kWebAddress);
     default:
       return control.Text;
   }

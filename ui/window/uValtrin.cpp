@@ -268,10 +268,10 @@ void TfValtrin::ProgramEnding() {
 }
 
 void TfValtrin::lAuthorClick() {
-  FView.OpenLink(std::u16string(u"MailTo:") + Links::SupportAddress + Links::MailSubject);
+  FView.OpenLink(std::u16string(u"MailTo:") + Links::kSupportAddress + Links::kMailSubject);
 }
 
-void TfValtrin::lWebClick() { FView.OpenLink(Links::WebAddress); }
+void TfValtrin::lWebClick() { FView.OpenLink(Links::kWebAddress); }
 
 void TfValtrin::Koprovatlogdoschrnky1Click() {
   FView.SetClipboardText(LogClipboardText(FEngine.Log()));
