@@ -361,27 +361,41 @@ int Evidence(const TRepairInput& name, const TPath& path, std::u16string_view re
   return evidence;
 }
 
-// Whether any path could have read a name into `text`: each character
-// outside ASCII has a byte in one code page that misreads, and where that
-// page is 1250, which misreads only UTF-8, the bytes fall in UTF-8's pattern
-// of lead and continuation bytes. Clean names of most languages fail within
-// a few characters (a Cyrillic letter at once, Czech at the first ť or ě),
-// and no reading of them is then ever tried, so a run over clean names pays
-// next to nothing for the repair. A name that fails could not be read along
-// any path anyway: this only saves the work.
-bool CouldBeMisread(std::u16string_view text, const TTables& t) {
+// What a name that was read as text offers the repair.
+enum class TLook {
+  Unread,  // no path can have read it so: it stays as it is
+  Plain,   // a path can have, but nothing in it says so; only its directory can
+  Odd,     // it holds something a garble leaves and real text never has
+};
+
+// A path can have read a name into `text` only if each character outside
+// ASCII has a byte in the code page it misreads in, and, where that is 1250,
+// which misreads only UTF-8, if those bytes fall in UTF-8's pattern of lead
+// and continuation bytes. Clean names of most languages fail that within a
+// few characters (a Cyrillic letter at once, Czech at the first ť or ě), so
+// a run over clean names pays next to nothing for the repair. Each
+// character is looked up once, and only those outside ASCII are judged.
+TLook Look(std::u16string_view text, std::vector<std::uint8_t>& kinds, const TTables& t) {
+  std::size_t first = 0;
+  while (first < text.size() && text[first] < 0x80) ++first;
+  if (first == text.size()) return TLook::Unread;  // ASCII reads as itself
+  kinds.resize(text.size());
   std::uint8_t pages = 0;
   for (TCodePage cp : kMisreadPages) pages |= PageBit(cp);
-  bool beyondAscii = false;
-  int pending = 0;  // continuation bytes that the UTF-8 read as 1250 still needs
-  for (char16_t unit : text) {
+  int pending = 0;  // the continuation bytes that UTF-8 read as 1250 still needs
+  std::uint32_t languages = ~std::uint32_t{0};
+  for (std::size_t k = 0; k < text.size(); ++k) {
+    const char16_t unit = text[k];
     if (unit < 0x80) {
+      kinds[k] = IsAsciiLetter(unit) ? kLatin : kPlain;
       if (pending > 0) pages &= ~PageBit(Cp1250);
       continue;
     }
-    beyondAscii = true;
     const std::uint16_t found = t.Find(unit);
-    if (found == 0) return false;
+    if (found == 0) return TLook::Unread;
+    const TCharInfo& info = kCharInfos[found - 1];
+    kinds[k] = info.Kind;
+    if (IsLetter(info.Kind)) languages &= info.Languages;
     pages &= t.Misreads[found - 1];
     if ((pages & PageBit(Cp1250)) != 0) {
       const std::uint8_t byte = t.Bytes[found - 1][Cp1250];
@@ -391,40 +405,14 @@ bool CouldBeMisread(std::u16string_view text, const TTables& t) {
       else
         pending = continuation ? pending - 1 : byte < 0xE0 ? 1 : 2;
     }
-    if (pages == 0) return false;
+    if (pages == 0) return TLook::Unread;
   }
   if (pending > 0) pages &= ~PageBit(Cp1250);
-  return beyondAscii && pages != 0;
-}
-
-// Whether a name holds anything a garble could have left: false for every
-// name of real text. Each character is looked up once, and only those
-// outside ASCII are judged.
-bool LooksOdd(std::u16string_view text, std::vector<std::uint8_t>& kinds, const TTables& t) {
-  std::size_t i = 0;
-  while (i < text.size() && text[i] < 0x80) ++i;
-  if (i == text.size()) return false;
-  kinds.resize(text.size());
-  std::uint32_t languages = ~std::uint32_t{0};
-  for (std::size_t k = 0; k < text.size(); ++k) {
-    const char16_t unit = text[k];
-    if (unit < 0x80) {
-      kinds[k] = IsAsciiLetter(unit) ? kLatin : kPlain;
-      continue;
-    }
-    const std::uint16_t found = t.Find(unit);
-    if (found == 0) {
-      kinds[k] = kUnknown;
-      continue;
-    }
-    const TCharInfo& info = kCharInfos[found - 1];
-    kinds[k] = info.Kind;
-    if (IsLetter(info.Kind)) languages &= info.Languages;
-  }
-  if (languages == 0) return true;
-  for (; i < text.size(); ++i)
-    if (text[i] >= 0x80 && Oddness(text, kinds.data(), i) != 0) return true;
-  return false;
+  if (pages == 0) return TLook::Unread;
+  if (languages == 0) return TLook::Odd;
+  for (std::size_t k = first; k < text.size(); ++k)
+    if (text[k] >= 0x80 && Oddness(text, kinds.data(), k) != 0) return TLook::Odd;
+  return TLook::Plain;
 }
 
 }  // namespace
@@ -449,11 +437,10 @@ void TNameRepair::Study(const std::vector<TRepairInput>& names) {
   std::u16string reading;
   for (std::size_t n = 0; n < names.size(); ++n) {
     const TRepairInput& name = names[n];
-    if (name.Bytes.empty() && !CouldBeMisread(name.Text, t)) continue;
-    if (name.Bytes.empty() && !LooksOdd(name.Text, kinds, t)) {
-      if (std::any_of(name.Text.begin(), name.Text.end(), [](char16_t c) { return c >= 0x80; }))
-        weak.push_back(n);
-      continue;
+    if (name.Bytes.empty()) {
+      const TLook look = Look(name.Text, kinds, t);
+      if (look == TLook::Plain) weak.push_back(n);
+      if (look != TLook::Odd) continue;
     }
     bool found = false;
     for (std::size_t p = 0; p < kPathCount; ++p) {
