@@ -1,12 +1,12 @@
 // valtrin-bench: one rename run over a directory tree, timed.
 //
-//   valtrin-bench [--generate N] [--bare | --preview] [option flags] DIR
-//   valtrin-bench --log-memory N
+//   valtrin-bench [--generate N] [--bare | --preview] [--log-memory] [option flags] DIR
 //
 // The run takes SubDir, RenameDir and UseTable, masks "*.*" and the default
 // table; the flags change that. --generate first fills DIR with a
 // reproducible tree of N files. --bare walks with the bare walker instead;
-// --preview runs the preview of the run, which moves nothing.
+// --preview runs the preview of the run, which moves nothing. --log-memory
+// measures, after the run, the heap its log takes.
 
 #include <sys/resource.h>
 
@@ -25,12 +25,12 @@
 namespace {
 
 int Usage() {
-  std::fprintf(stderr,
-               "usage: valtrin-bench [--generate N] [--bare | --preview] [flags] DIR\n"
-               "       valtrin-bench --log-memory N\n"
-               "flags: --no-subdir --no-renamedir --no-table --replace-space --non-alphanum\n"
-               "       --remove-underline --replace-underline --remove-space --upper --lower\n"
-               "       --dash --masks TEXT\n");
+  std::fprintf(
+      stderr,
+      "usage: valtrin-bench [--generate N] [--bare | --preview] [--log-memory] [flags] DIR\n"
+      "flags: --no-subdir --no-renamedir --no-table --replace-space --non-alphanum\n"
+      "       --remove-underline --replace-underline --remove-space --upper --lower\n"
+      "       --dash --masks TEXT\n");
   return 2;
 }
 
@@ -48,16 +48,12 @@ int main(int argc, char** argv) {
   TRenameOptions options = TRenameOptions::Defaults();
   options.SubDir = options.RenameDir = options.UseTable = true;
   unsigned long long generate = 0;
-  bool bare = false, preview = false;
+  bool bare = false, preview = false, logMemory = false;
   std::string dir;
 
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     const bool hasValue = i + 1 < argc;
-    if (arg == "--log-memory" && hasValue) {
-      MeasureLogMemory(std::strtoull(argv[++i], nullptr, 10));
-      return 0;
-    }
     if (arg == "--generate" && hasValue)
       generate = std::strtoull(argv[++i], nullptr, 10);
     else if (arg == "--masks" && hasValue)
@@ -66,6 +62,8 @@ int main(int argc, char** argv) {
       bare = true;
     else if (arg == "--preview")
       preview = true;
+    else if (arg == "--log-memory")
+      logMemory = true;
     else if (arg == "--no-subdir")
       options.SubDir = false;
     else if (arg == "--no-renamedir")
@@ -103,6 +101,9 @@ int main(int argc, char** argv) {
   }
 
   long files, dirs, failures = 0;
+  std::chrono::duration<double> took;
+  struct rusage after;
+  TLogMemory memory;
   const struct rusage before = ResourceUsage();
   const auto start = std::chrono::steady_clock::now();
   if (bare) {
@@ -110,6 +111,8 @@ int main(int argc, char** argv) {
     files = counts.Files;
     dirs = counts.Dirs;
     failures = counts.Failed;
+    took = std::chrono::steady_clock::now() - start;
+    after = ResourceUsage();
   } else {
     options.Path = DecodeName(dir);
     TRenameEngine engine;
@@ -121,9 +124,10 @@ int main(int argc, char** argv) {
     dirs = engine.AdrCount;
     for (std::size_t i = 0; i < engine.Log().Count(); ++i)
       failures += engine.Log().Kind(i) == lkFailed;
+    took = std::chrono::steady_clock::now() - start;
+    after = ResourceUsage();
+    if (logMemory) memory = MeasureLogMemory(engine, options);
   }
-  const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-  const struct rusage after = ResourceUsage();
 
   std::printf("walker: %s\n", bare ? "bare" : preview ? "valtrin preview" : "valtrin");
   std::printf("files renamed: %ld\n", files);
@@ -136,5 +140,10 @@ int main(int argc, char** argv) {
               Seconds(after.ru_utime) - Seconds(before.ru_utime),
               Seconds(after.ru_stime) - Seconds(before.ru_stime));
   std::printf("peak RSS: %ld KiB\n", after.ru_maxrss);
+  if (logMemory) {
+    std::printf("log rows: %zu\n", memory.Rows);
+    std::printf("log heap bytes: %zu\n", memory.HeapBytes);
+    std::printf("rows' whole paths, UTF-16 bytes: %zu\n", memory.PathBytes);
+  }
   return 0;
 }

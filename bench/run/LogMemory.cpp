@@ -1,12 +1,13 @@
 #include "LogMemory.h"
 
 #include <malloc.h>
+#include <stdlib.h>
+#include <unistd.h>
 
-#include <cstdio>
+#include <string>
 
 #include "NativeName.h"
-#include "RenameLog.h"
-#include "TreeGenerator.h"
+#include "RenameEngine.h"
 
 namespace {
 
@@ -17,20 +18,19 @@ std::size_t HeapInUse() {
 
 }  // namespace
 
-void MeasureLogMemory(std::uint64_t entries) {
-  std::size_t textBytes = 0;
-  const std::size_t before = HeapInUse();
-  {
-    TRenameLog log;
-    for (std::uint64_t i = 0; i < entries; ++i) {
-      const std::u16string path = DecodeName("/home/uzivatel/Fotky/" + GeneratedFilePath(i));
-      textBytes += path.size() * sizeof(char16_t);
-      log.Append(path, static_cast<TLogKind>(i % 3));
-    }
-    const std::size_t used = HeapInUse() - before;
-    std::printf("log entries: %llu\n", static_cast<unsigned long long>(entries));
-    std::printf("paths' UTF-16 bytes: %zu\n", textBytes);
-    std::printf("log heap bytes: %zu\n", used);
-    std::printf("ratio: %.3f\n", textBytes ? static_cast<double>(used) / textBytes : 0.0);
-  }
+TLogMemory MeasureLogMemory(TRenameEngine& engine, TRenameOptions options) {
+  TLogMemory memory;
+  const TRenameLog& log = engine.Log();
+  memory.Rows = log.Count();
+  for (std::size_t i = 0; i < memory.Rows; ++i)
+    memory.PathBytes += log.TextLength(i) * sizeof(char16_t);
+
+  std::string empty = "/tmp/valtrin-bench-empty-XXXXXX";
+  if (mkdtemp(empty.data()) == nullptr) return memory;
+  options.Path = DecodeName(empty);
+  const std::size_t filled = HeapInUse();
+  engine.RunRename(options);
+  memory.HeapBytes = filled - HeapInUse();
+  rmdir(empty.c_str());
+  return memory;
 }
