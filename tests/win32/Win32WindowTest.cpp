@@ -308,6 +308,16 @@ class Win32Window : public ::testing::Test {
     return *FTree;
   }
 
+  // The window set to rename that tree, directories included.
+  const TTempDir& OpenOnTree() {
+    Open();
+    const TTempDir& tree = MakeTree();
+    Type(idePath, tree.Path());
+    Click(idcSubDir);
+    Click(idcRenDir);
+    return tree;
+  }
+
   static TApplicationSetup* FSetup;
   std::unique_ptr<TWin32View> FWindow;
   std::unique_ptr<TTempDir> FTree;
@@ -512,11 +522,7 @@ TEST_F(Win32Window, EnabledStatesFollowTheirOptions) {
 // A run over a real tree: the entries are renamed, the log lists them and
 // the box reports the counts in four lines, with OK only and no icon.
 TEST_F(Win32Window, EnterRunsAndReportsTheCounts) {
-  Open();
-  const TTempDir& tree = MakeTree();
-  Type(idePath, tree.Path());
-  Click(idcSubDir);
-  Click(idcRenDir);
+  const TTempDir& tree = OpenOnTree();
   SetFocus(Control(idePath));
   const TBoxAnswerer answerer(IDOK);
   PressKey(VK_RETURN);
@@ -621,11 +627,7 @@ TEST_F(Win32Window, StoredSettingsFillTheControls) {
 // The log is copied from the run's log, not from the list, which keeps no
 // text: every row followed by CR LF, the last one too.
 TEST_F(Win32Window, CtrlCAndTheMenuCopyTheLog) {
-  Open();
-  const TTempDir& tree = MakeTree();
-  Type(idePath, tree.Path());
-  Click(idcSubDir);
-  Click(idcRenDir);
+  const TTempDir& tree = OpenOnTree();
   {
     const TBoxAnswerer answerer(IDOK);
     Click(idOK);
@@ -666,11 +668,7 @@ TEST_F(Win32Window, CtrlCAndTheMenuCopyTheLog) {
 // the focus in any edit, whose text stays as it was. The tree is not
 // touched; the undo is grayed with no run to undo.
 TEST_F(Win32Window, PreviewFromTheMenuAndItsShortcut) {
-  Open();
-  const TTempDir& tree = MakeTree();
-  Type(idePath, tree.Path());
-  Click(idcSubDir);
-  Click(idcRenDir);
+  const TTempDir& tree = OpenOnTree();
   const std::wstring table = WindowText(Control(idmTable));
   const TBoxAnswerer answerer(IDOK);
 

@@ -200,10 +200,7 @@ void TfValtrin::bOKClick() {
   });
   // Even a run that the system cut short may have renamed entries.
   ShowUndoState();
-  if (!finished) return;
-  FView.ShowMessage(kSummaryCaption,
-                    RunSummary(FEngine.Stopped() ? u"Přejmenování přerušeno:" : u"Přejmenováno:",
-                               FEngine.FileCount, FEngine.AdrCount));
+  if (finished) ShowSummary(FEngine.Stopped() ? u"Přejmenování přerušeno:" : u"Přejmenováno:");
 }
 
 void TfValtrin::Nhledpejmenovn1Click() {
@@ -229,14 +226,15 @@ void TfValtrin::Vrtitposlednpejmenovn1Click() {
     FEngine.UndoLastRun(&pump);
   });
   ShowUndoState();
-  if (!finished) return;
-  FView.ShowMessage(kSummaryCaption,
-                    RunSummary(FEngine.Stopped() ? u"Vrácení přerušeno:" : u"Vráceno:",
-                               FEngine.FileCount, FEngine.AdrCount));
+  if (finished) ShowSummary(u"Vráceno:");
 }
 
 void TfValtrin::PopupMenuPopup() {
   if (!FRunning) ShowUndoState();
+}
+
+void TfValtrin::ShowSummary(std::u16string_view heading) {
+  FView.ShowMessage(kSummaryCaption, RunSummary(heading, FEngine.FileCount, FEngine.AdrCount));
 }
 
 void TfValtrin::ShowUndoState() {
@@ -249,7 +247,8 @@ std::u16string RunSummary(std::u16string_view heading, int fileCount, int adrCou
 }
 
 // Esc and Storno are the only input that reaches the window during a run:
-// they stop it after the entry at hand.
+// they stop a run or a preview after the entry at hand. An undo goes on to
+// its end, which the engine's undo does not offer to stop.
 void TfValtrin::bCancelClick() {
   if (FRunning)
     FEngine.RequestStop();

@@ -77,6 +77,7 @@ class TfValtrin {
   void SetChecked(TControl control, bool checked);
   bool TakeDirectory(const std::vector<std::u16string>& paths);
   void ShowUndoState();
+  void ShowSummary(std::u16string_view heading);
   bool RunInWindow(const std::function<void(TRunPump&)>& work);
 
   IValtrinView& FView;
