@@ -356,11 +356,16 @@ TEST_F(WindowTest, NothingElseStartsDuringARun) {
 
 // The preview fills the log with what the run would do, through the pump
 // and under the busy cursor, shows no box and moves nothing; the run that
-// follows does just that.
+// follows does just that. Storno stops a preview as it stops a run.
 TEST_F(WindowTest, PreviewShowsWhatTheRunWillDo) {
   TFakeView& view = Open();
   MakeTree();
   const std::vector<std::u16string> before = Names(FTree);
+  view.DuringRun = [&] { view.Window.bCancelClick(); };
+  view.Window.Nhledpejmenovn1Click();
+  EXPECT_EQ(view.ShownRows, 0u);
+  EXPECT_FALSE(view.Closed);
+
   view.Window.Nhledpejmenovn1Click();
   EXPECT_TRUE(view.Messages.empty());
   EXPECT_TRUE(view.BusyWhilePumping);
