@@ -196,14 +196,19 @@ std::optional<std::wstring> StoredString(const wchar_t* name) {
   return value;
 }
 
-// Each test starts with no settings and a window as the program opens it;
-// whatever settings the user had are put back afterwards.
+// Each test starts with no settings, no journal of a last run and a window
+// as the program opens it; whatever settings the user had are put back
+// afterwards, and the journal is kept in a folder of the test's own.
 class Win32Window : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { FSetup = new TApplicationSetup; }
   static void TearDownTestSuite() { delete FSetup; }
 
   void SetUp() override {
+    FState = std::make_unique<TTempDir>();
+    wchar_t local[MAX_PATH] = {};
+    if (GetEnvironmentVariableW(L"LOCALAPPDATA", local, MAX_PATH) < MAX_PATH) FLocalAppData = local;
+    SetEnvironmentVariableW(L"LOCALAPPDATA", FState->Path().c_str());
     RegDeleteTreeW(HKEY_CURRENT_USER, kSavedKey);
     HKEY key;
     if (RegOpenKeyExW(HKEY_CURRENT_USER, kKey, 0, KEY_READ, &key) == ERROR_SUCCESS) {
@@ -221,6 +226,8 @@ class Win32Window : public ::testing::Test {
   void TearDown() override {
     FWindow.reset();
     Pump();
+    SetEnvironmentVariableW(L"LOCALAPPDATA", FLocalAppData.c_str());
+    FState.reset();
     RegDeleteTreeW(HKEY_CURRENT_USER, kKey);
     if (FHadSettings) {
       HKEY saved, key;
@@ -322,6 +329,8 @@ class Win32Window : public ::testing::Test {
   std::unique_ptr<TWin32View> FWindow;
   std::unique_ptr<TTempDir> FTree;
   bool FHadSettings = false;
+  std::unique_ptr<TTempDir> FState;  // LOCALAPPDATA while the test runs
+  std::wstring FLocalAppData;
 };
 
 TApplicationSetup* Win32Window::FSetup = nullptr;
