@@ -65,6 +65,7 @@ bool TRenameEngine::Descend(TDirectory child) {
   // runs out of them.
   if (FLevels.size() > kLevelsKeptOpen) FLevels.back().Dir.Suspend();
   FLevels.push_back(std::move(below));
+  PlanLevel();
   return true;
 }
 

@@ -33,6 +33,7 @@ void TRenameEngine::WalkTree(const TRenameOptions& options, TRunObserver* observ
   if (!IsExactPath(FOptions.Path)) throw TInexactPath();
   FDir = FOptions.Path;
   if (!IsPathDelimiter(FDir.back())) FDir += kPathDelimiter;
+  BeginJournal();
   TDirectory dir;
   if (dir.Open(FDir) && Descend(std::move(dir))) Walk();
 }
@@ -43,15 +44,20 @@ void TRenameEngine::OfferChosenDirectory() {
   const std::size_t nameStart = slash == std::u16string::npos ? 0 : slash + 1;
   FDir.assign(path, 0, nameStart);
   const std::u16string_view name = std::u16string_view(path).substr(nameStart);
-  if (FStopped || !TickAndGoOn()) return;
+  if (FStopped || !TickAndGoOn()) {
+    FJournal.End();
+    return;
+  }
 
   TDirectory parent;
   parent.Open(FDir);  // when it cannot be opened the move fails and is logged
   TNativeName nativeName = EncodeName(name);
   TNameRepair repair;
   repair.Study({{name, {}}});
-  const std::u16string* repaired = repair.Repaired(0);
-  RenameItem(parent, nativeName, name, repaired ? *repaired : name, true);
+  const std::u16string_view meant = repair.Repaired(0) ? *repair.Repaired(0) : name;
+  PlanChosenDirectory(parent, nativeName, name, meant);
+  RenameItem(parent, nativeName, name, meant, true);
+  FJournal.End();
 }
 
 // The observer's Tick is where a window takes in the user's Esc, so a stop
@@ -60,13 +66,4 @@ bool TRenameEngine::TickAndGoOn() {
   if (FObserver) FObserver->Tick();
   if (FStopRequested) FStopped = true;
   return !FStopped;
-}
-
-// Not built yet: nothing to give back.
-void TRenameEngine::UndoLastRun(TRunObserver* observer) {
-  FObserver = observer;
-  FLog.Clear();
-  AdrCount = 0;
-  FileCount = 0;
-  if (FObserver) FObserver->LogCleared();
 }

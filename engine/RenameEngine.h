@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -12,6 +14,7 @@
 #include "NameTransform.h"
 #include "RenameLog.h"
 #include "RenameOptions.h"
+#include "RunJournal.h"
 #include "RunObserver.h"
 
 // A rename run: walks the chosen directory, renames every entry whose name
@@ -102,6 +105,11 @@ class TRenameEngine {
     bool HasNames = false;
     // The preview's view of the directory, in place of its renames.
     TDirectoryForecast Forecast;
+    // The directory in the journal, given when a level below or this one
+    // first has renames to record; per entry, its place in this level's
+    // recorded plan, or none.
+    std::uint32_t JournalDir = kNoJournalDir;
+    std::vector<std::uint32_t> Planned;
   };
 
   void Walk();
@@ -125,6 +133,18 @@ class TRenameEngine {
   // not be read.
   void LogUnreadable(std::u16string_view name);
   TRenameLog::TDirId LogDirectory();
+  // The journal of the run (JournalWalk.cpp): what a level's renames will be
+  // is recorded before the first of them is made.
+  void BeginJournal();
+  std::optional<std::u16string> PlannedName(std::u16string_view name, std::u16string_view meant,
+                                            bool isDirectory);
+  void PlanLevel();
+  void PlanChosenDirectory(const TDirectory& parent, TNativeNameView nativeName,
+                           std::u16string_view name, std::u16string_view meant);
+  std::uint32_t JournalDirectory();
+  // Whether the entry RenameItem is offered has a place in the journal;
+  // the journal is then told it is being moved.
+  bool JournalMoving();
 
   TNameTransformer FTransformer;
   TRenameLog FLog;
@@ -141,4 +161,7 @@ class TRenameEngine {
   bool FPreviewing = false;
   bool FStopRequested = false;
   bool FStopped = false;
+  TRunJournal FJournal;
+  // The chosen directory's parent in the journal, while it is offered.
+  std::uint32_t FChosenJournalDir = kNoJournalDir;
 };

@@ -18,8 +18,11 @@ void TRenameEngine::RenameItem(const TDirectory& dir, TNativeName& nativeName,
   }
   const TNativeName newName = EncodeName(result.NewName);
   TNativeName current(nativeName);
-  const bool moved = refusal.empty() && dir.Move(nativeName, newName, isDirectory,
-                                                 IsListed(dir, nativeName, newName), current);
+  const bool journalled = JournalMoving();
+  const bool moved = refusal.empty() &&
+                     dir.Move(nativeName, newName, isDirectory, IsListed(dir, nativeName, newName),
+                              current, journalled ? &FJournal : nullptr);
+  if (moved && journalled) FJournal.Done();
   const bool renamed = current != nativeName;
   if (renamed && !FLevels.empty() && FLevels.back().HasNames) {
     FLevels.back().Names.erase(nativeName);

@@ -1,4 +1,300 @@
 #include "RunJournal.h"
 
-// Not built yet: no journal is kept.
-std::optional<TLastRun> LastRunToUndo() { return std::nullopt; }
+#include <thread>
+
+#include "JournalRecovery.h"
+
+namespace {
+
+constexpr std::uint32_t kMagic = 0x4A4C5456;  // "VTLJ"
+constexpr std::uint32_t kVersion = 1;
+// A directory of very many entries is planned in records of this many, so
+// that no record grows without bound.
+constexpr std::size_t kPlanChunk = 1024;
+
+std::int64_t Nanoseconds(std::chrono::system_clock::time_point when) {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(when.time_since_epoch()).count();
+}
+
+bool ReadEntry(TRecordReader& in, TJournalEntry& entry) {
+  std::uint8_t isDirectory;
+  if (!in.U8(isDirectory) || !in.Name(entry.OldName) || !in.Name(entry.NewName) || !in.Id(entry.Id))
+    return false;
+  entry.IsDirectory = isDirectory != 0;
+  return true;
+}
+
+// The entry a record names, or nothing for a record that names none.
+TJournalEntry* EntryAt(TJournal& journal, TRecordReader& in, TJournalPlace& place) {
+  if (!in.U32(place.Dir) || !in.U32(place.Entry) || place.Dir >= journal.Dirs.size())
+    return nullptr;
+  std::vector<TJournalEntry>& entries = journal.Dirs[place.Dir].Entries;
+  return place.Entry < entries.size() ? &entries[place.Entry] : nullptr;
+}
+
+// One record of a journal whose start was read. A record that is whole but
+// names nothing known is passed over.
+void ReadRecord(TJournal& journal, TRecordKind kind, TRecordReader& in) {
+  TJournalPlace place;
+  switch (kind) {
+    case TRecordKind::Directory: {
+      TJournalDir dir;
+      if (!in.U32(dir.Parent)) return;
+      if (dir.Parent == kNoJournalDir ? !in.Text(dir.Path)
+                                      : dir.Parent >= journal.Dirs.size() || !in.Name(dir.Name))
+        return;
+      if (in.Id(dir.Id)) journal.Dirs.push_back(std::move(dir));
+      return;
+    }
+    case TRecordKind::Plan: {
+      std::uint32_t at, count;
+      if (!in.U32(at) || at >= journal.Dirs.size() || !in.U32(count)) return;
+      std::vector<TJournalEntry> entries;
+      for (std::uint32_t i = 0; i < count; ++i)
+        if (!ReadEntry(in, entries.emplace_back())) return;
+      auto& planned = journal.Dirs[at].Entries;
+      planned.insert(planned.end(), std::make_move_iterator(entries.begin()),
+                     std::make_move_iterator(entries.end()));
+      return;
+    }
+    case TRecordKind::Done:
+      if (TJournalEntry* entry = EntryAt(journal, in, place); entry && !entry->Done) {
+        entry->Done = true;
+        journal.DoneOrder.push_back(place);
+      }
+      return;
+    case TRecordKind::Temporary:
+      if (TJournalEntry* entry = EntryAt(journal, in, place)) {
+        TNativeName name;
+        if (in.Name(name)) entry->Temporary.push_back(std::move(name));
+      }
+      return;
+    case TRecordKind::Reserved:
+      if (TJournalEntry* entry = EntryAt(journal, in, place)) {
+        std::pair<TNativeName, TEntryId> reserved;
+        if (in.Name(reserved.first) && in.Id(reserved.second))
+          entry->Reserved.push_back(std::move(reserved));
+      }
+      return;
+    case TRecordKind::End:
+      journal.Ended = true;
+      return;
+    case TRecordKind::Start:
+      return;
+  }
+}
+
+}  // namespace
+
+std::optional<TJournal> ParseJournal(std::string_view bytes) {
+  TRecordReader in(bytes);
+  TRecordKind kind;
+  std::uint32_t magic, version;
+  std::uint64_t when;
+  if (!in.Next(kind) || kind != TRecordKind::Start || !in.U32(magic) || magic != kMagic ||
+      !in.U32(version) || version != kVersion || !in.U64(when))
+    return std::nullopt;
+  TJournal journal;
+  journal.When = std::chrono::system_clock::time_point(
+      std::chrono::duration_cast<std::chrono::system_clock::duration>(
+          std::chrono::nanoseconds(static_cast<std::int64_t>(when))));
+  while (in.Next(kind)) ReadRecord(journal, kind, in);
+  return journal;
+}
+
+std::optional<TJournal> ReadJournal() {
+  std::string bytes;
+  if (!ReadStateFile(kJournalName, bytes)) return std::nullopt;
+  return ParseJournal(bytes);
+}
+
+std::optional<TLastRun> LastRunToUndo() {
+  const std::optional<TJournal> journal = ReadJournal();
+  if (!journal) return std::nullopt;
+  TLastRun run;
+  run.When = journal->When;
+  for (const TJournalPlace& place : journal->DoneOrder)
+    ++(journal->Dirs[place.Dir].Entries[place.Entry].IsDirectory ? run.AdrCount : run.FileCount);
+  if (run.FileCount + run.AdrCount == 0) return std::nullopt;
+  return run;
+}
+
+void WriteStart(TRecordWriter& out, std::chrono::system_clock::time_point when) {
+  out.Begin(TRecordKind::Start);
+  out.U32(kMagic);
+  out.U32(kVersion);
+  out.U64(static_cast<std::uint64_t>(Nanoseconds(when)));
+  out.End();
+}
+
+void WriteDirectory(TRecordWriter& out, const TJournalDir& dir) {
+  out.Begin(TRecordKind::Directory);
+  out.U32(dir.Parent);
+  if (dir.Parent == kNoJournalDir)
+    out.Text(dir.Path);
+  else
+    out.Name(dir.Name);
+  out.Id(dir.Id);
+  out.End();
+}
+
+void WritePlan(TRecordWriter& out, std::uint32_t dir, const std::vector<TJournalEntry>& entries) {
+  for (std::size_t first = 0; first < entries.size(); first += kPlanChunk) {
+    const std::size_t last = std::min(entries.size(), first + kPlanChunk);
+    out.Begin(TRecordKind::Plan);
+    out.U32(dir);
+    out.U32(static_cast<std::uint32_t>(last - first));
+    for (std::size_t i = first; i < last; ++i) {
+      out.U8(entries[i].IsDirectory ? 1 : 0);
+      out.Name(entries[i].OldName);
+      out.Name(entries[i].NewName);
+      out.Id(entries[i].Id);
+    }
+    out.End();
+  }
+}
+
+void WriteDone(TRecordWriter& out, TJournalPlace place) {
+  out.Begin(TRecordKind::Done);
+  out.U32(place.Dir);
+  out.U32(place.Entry);
+  out.End();
+}
+
+// What is left to undo, and nothing of what is not: the directories whole
+// (they are the paths to the rest), the entries as planned, the renames
+// still done. Moves in the middle were settled before.
+bool ReplaceJournal(const TJournal& journal) {
+  TRecordWriter out;
+  WriteStart(out, journal.When);
+  for (std::uint32_t i = 0; i < journal.Dirs.size(); ++i) {
+    WriteDirectory(out, journal.Dirs[i]);
+    WritePlan(out, i, journal.Dirs[i].Entries);
+  }
+  for (const TJournalPlace& place : journal.DoneOrder) WriteDone(out, place);
+  out.Begin(TRecordKind::End);
+  out.End();
+  TStateFile file;
+  return file.Create(kJournalName) && file.Append(out.Bytes()) && file.Sync() && file.Publish();
+}
+
+TRunJournal::~TRunJournal() { End(); }
+
+bool TRunJournal::Begin(const std::function<bool()>& keepWaiting) {
+  End();
+  for (;;) {
+    const TStateLock::TTake take = FLock.TryTake(kJournalLockName);
+    if (take == TStateLock::TTake::Taken) break;
+    if (take == TStateLock::TTake::Unavailable || !keepWaiting()) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  SettleInterruptedRun();
+  FWhen = std::chrono::system_clock::now();
+  FDirs = 0;
+  FDone = 0;
+  FCreated = false;
+  FActive = true;
+  return true;
+}
+
+std::uint32_t TRunJournal::RootDirectory(std::u16string_view path, const TEntryId& id) {
+  if (!FActive) return kNoJournalDir;
+  TJournalDir dir;
+  dir.Path = path;
+  dir.Id = id;
+  WriteDirectory(FPending, dir);
+  return FDirs++;
+}
+
+std::uint32_t TRunJournal::SubDirectory(std::uint32_t parent, TNativeNameView name,
+                                        const TEntryId& id) {
+  if (!FActive) return kNoJournalDir;
+  TJournalDir dir;
+  dir.Parent = parent;
+  dir.Name = name;
+  dir.Id = id;
+  WriteDirectory(FPending, dir);
+  return FDirs++;
+}
+
+void TRunJournal::Plan(std::uint32_t dir, const std::vector<TJournalEntry>& entries) {
+  if (!FActive) return;
+  WritePlan(FPending, dir, entries);
+  Flush();
+}
+
+void TRunJournal::Moving(std::uint32_t dir, std::uint32_t entry) {
+  FMovingDir = dir;
+  FMovingEntry = entry;
+}
+
+// Kept back until the next record that must be written at once: a kill
+// before then loses only what the tree itself shows.
+void TRunJournal::Done() {
+  if (!FActive) return;
+  Record(TRecordKind::Done);
+  ++FDone;
+}
+
+void TRunJournal::TemporaryName(TNativeNameView name) {
+  if (!FActive) return;
+  Record(TRecordKind::Temporary);
+  FPending.Name(name);
+  FPending.End();
+  Flush();
+}
+
+void TRunJournal::Reserved(TNativeNameView name, const TEntryId& id) {
+  if (!FActive) return;
+  Record(TRecordKind::Reserved);
+  FPending.Name(name);
+  FPending.Id(id);
+  FPending.End();
+  Flush();
+}
+
+void TRunJournal::End() {
+  if (FActive && FCreated) {
+    FPending.Begin(TRecordKind::End);
+    FPending.End();
+    Flush();
+    if (FDone > 0)
+      RemoveStateFile(kPreviousJournalName);
+    else
+      RenameStateFile(kPreviousJournalName, kJournalName);
+  }
+  FPending.Clear();
+  FFile.Close();
+  FLock.Release();
+  FActive = false;
+}
+
+// Begins a record about the entry being moved; Done has nothing more.
+void TRunJournal::Record(TRecordKind kind) {
+  FPending.Begin(kind);
+  FPending.U32(FMovingDir);
+  FPending.U32(FMovingEntry);
+  if (kind == TRecordKind::Done) FPending.End();
+}
+
+// The file is made with the first record that must be written, and put in
+// the place of the last run's journal at once: from then on it is the last
+// run. What cannot be written leaves the run unjournalled from there on.
+bool TRunJournal::Flush() {
+  if (!FActive || FPending.Empty()) return FActive;
+  if (!FCreated) {
+    FCreated = true;
+    TRecordWriter start;
+    WriteStart(start, FWhen);
+    FActive = FFile.Create(kJournalName) && FFile.Append(start.Bytes());
+    if (FActive) {
+      // Kept aside until the run has renamed something (End).
+      RenameStateFile(kJournalName, kPreviousJournalName);
+      FActive = FFile.Publish();
+    }
+    if (!FActive) FFile.Close();
+  }
+  if (FActive && !FFile.Append(FPending.Bytes())) FActive = false;
+  FPending.Clear();
+  return FActive;
+}

@@ -1,7 +1,18 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
+#include <functional>
 #include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "Directory.h"
+#include "JournalRecord.h"
+#include "NativeName.h"
+#include "StateFile.h"
 
 // What undoing the last run would give back: the entries its journal holds
 // as renamed, and when the run began.
@@ -14,3 +25,112 @@ struct TLastRun {
 // The last run that can be undone, or nothing when the journal is missing
 // or holds nothing to give back.
 std::optional<TLastRun> LastRunToUndo();
+
+// Settles what a run that was killed midway left, unless a copy of the
+// program is running it still: each move it was in the middle of is
+// finished or taken back, so that every entry is under its old or its new
+// name with its content, and the renames found done stay undoable. Called
+// when the window opens and before every run.
+void RecoverInterruptedRun();
+
+// The journal of the last run, kept in the program's state (StateFile.h).
+// Before the renames of a directory are made, what they will be is written:
+// the directory, and each entry's old and new name and who it is (Directory.h,
+// TEntryId). Undo finds out from the tree which of them took place; the
+// journal also says which did, as far as the run got to write it.
+inline constexpr const char* kJournalName = "last-run.journal";
+inline constexpr const char* kJournalLockName = "last-run.lock";
+// The journal before, while a run that may rename nothing goes on.
+inline constexpr const char* kPreviousJournalName = "previous-run.journal";
+inline constexpr std::uint32_t kNoJournalDir = 0xFFFFFFFF;
+
+struct TJournalEntry {
+  TNativeName OldName;
+  TNativeName NewName;
+  TEntryId Id;
+  bool IsDirectory = false;
+  bool Done = false;
+  // Where a move that takes more than one call may have left something.
+  std::vector<TNativeName> Temporary;
+  std::vector<std::pair<TNativeName, TEntryId>> Reserved;
+};
+
+struct TJournalDir {
+  std::uint32_t Parent = kNoJournalDir;
+  std::u16string Path;  // when it has no parent in the journal
+  TNativeName Name;     // in its parent
+  TEntryId Id;
+  std::vector<TJournalEntry> Entries;
+};
+
+struct TJournalPlace {
+  std::uint32_t Dir = 0;
+  std::uint32_t Entry = 0;
+};
+
+struct TJournal {
+  std::chrono::system_clock::time_point When;
+  std::vector<TJournalDir> Dirs;
+  std::vector<TJournalPlace> DoneOrder;  // in the order the renames took place
+  // The run ended, or what a killed one left was settled.
+  bool Ended = false;
+};
+
+// The journal read as far as its records are whole; nothing when there is
+// no journal or it does not even begin whole.
+std::optional<TJournal> ParseJournal(std::string_view bytes);
+std::optional<TJournal> ReadJournal();
+// Puts `journal` in the place of the one kept, in one step.
+bool ReplaceJournal(const TJournal& journal);
+
+// Writes the journal while a run goes on. It is also told of the steps of
+// moves that take more than one call.
+class TRunJournal final : public TMoveSteps {
+ public:
+  TRunJournal() = default;
+  ~TRunJournal();
+  TRunJournal(const TRunJournal&) = delete;
+  TRunJournal& operator=(const TRunJournal&) = delete;
+
+  // Takes the lock, waiting while another copy of the program runs as long
+  // as `keepWaiting` says so, then settles what a killed run left. False
+  // when the run goes unjournalled. The file is made when the first rename
+  // is planned, and a run that renames nothing after all puts the last
+  // journal back at its end: the last run that renamed stays undoable.
+  bool Begin(const std::function<bool()>& keepWaiting);
+  bool Active() const { return FActive; }
+
+  std::uint32_t RootDirectory(std::u16string_view path, const TEntryId& id);
+  std::uint32_t SubDirectory(std::uint32_t parent, TNativeNameView name, const TEntryId& id);
+  // Written before the first of them is made.
+  void Plan(std::uint32_t dir, const std::vector<TJournalEntry>& entries);
+  // The entry whose move the steps that follow belong to.
+  void Moving(std::uint32_t dir, std::uint32_t entry);
+  void Done();
+  // Marks the run ended and lets go of the lock.
+  void End();
+
+  void TemporaryName(TNativeNameView name) override;
+  void Reserved(TNativeNameView name, const TEntryId& id) override;
+
+ private:
+  void Record(TRecordKind kind);
+  bool Flush();
+
+  TStateLock FLock;
+  TStateFile FFile;
+  TRecordWriter FPending;
+  std::chrono::system_clock::time_point FWhen;
+  std::uint32_t FDirs = 0;
+  std::uint32_t FMovingDir = kNoJournalDir;
+  std::uint32_t FMovingEntry = 0;
+  std::uint32_t FDone = 0;
+  bool FActive = false;
+  bool FCreated = false;
+};
+
+// Writes the records of a whole journal (what ReplaceJournal writes).
+void WriteStart(TRecordWriter& out, std::chrono::system_clock::time_point when);
+void WriteDirectory(TRecordWriter& out, const TJournalDir& dir);
+void WritePlan(TRecordWriter& out, std::uint32_t dir, const std::vector<TJournalEntry>& entries);
+void WriteDone(TRecordWriter& out, TJournalPlace place);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -16,6 +17,44 @@ struct TDirEntry {
   // A directory that is a link (Windows alone), which a walk does not try
   // to enter.
   bool IsLink = false;
+};
+
+// Who an entry is, whatever its name: device and inode numbers on Linux,
+// volume serial number and file index on Windows. A file system may give a
+// deleted file's inode number to the next file made, so on Linux the time
+// the entry was made tells them apart where the file system keeps it.
+struct TEntryId {
+  std::uint64_t Volume = 0;
+  std::uint64_t Index = 0;
+  std::uint64_t Birth = 0;  // nanoseconds; 0 where unknown
+
+  // A birth time unknown on either side is not held against the match.
+  bool operator==(const TEntryId& other) const {
+    return Volume == other.Volume && Index == other.Index &&
+           (Birth == 0 || other.Birth == 0 || Birth == other.Birth);
+  }
+};
+
+// What TDirectory::Identify finds of one entry.
+struct TEntryInfo {
+  TEntryId Id;
+  std::uint64_t Size = 0;
+  std::uint32_t Links = 1;
+  bool IsDirectory = false;
+};
+
+// Told of each step of a move that is not one atomic call, before the step
+// is taken, so that the run's journal can finish or take back the move after
+// the program was killed in the middle of it.
+class TMoveSteps {
+ public:
+  // The entry is about to be moved to the temporary name `name`.
+  virtual void TemporaryName(TNativeNameView name) = 0;
+  // `name`, empty, was made to hold the entry; a move onto it follows.
+  virtual void Reserved(TNativeNameView name, const TEntryId& id) = 0;
+
+ protected:
+  ~TMoveSteps() = default;
 };
 
 // An open directory. On Linux it holds a descriptor and everything is done
@@ -70,8 +109,22 @@ class TDirectory {
   // to the name the entry bears afterwards: its old name when nothing was
   // renamed, unless the system refused both the new name and the way back
   // from a temporary one.
+  // `steps`, when given, hears of the steps of a move that takes more than
+  // one call.
   bool Move(TNativeNameView oldName, TNativeNameView newName, bool isDirectory, bool newNameListed,
-            TNativeName& current) const;
+            TNativeName& current, TMoveSteps* steps = nullptr) const;
+
+  // Who the directory is. False when that cannot be told.
+  bool Identity(TEntryId& id) const;
+  // What the entry `name` of this directory is, never following a link.
+  // False when there is no such entry.
+  bool Identify(TNativeNameView name, TEntryInfo& info) const;
+  // Removes `name` when it is still the entry `id` and empty: a file of no
+  // bytes, or a directory that holds nothing. What a killed move reserved.
+  bool RemoveIfEmpty(TNativeNameView name, const TEntryId& id) const;
+  // Removes the name `name` of the file `id` when the file has another name
+  // too, so that nothing is lost: what a killed move by a hard link left.
+  bool RemoveSecondName(TNativeNameView name, const TEntryId& id) const;
 
   // What can be asked of a directory without changing it, so that a preview
   // can tell how a move would come out.
@@ -95,13 +148,15 @@ class TDirectory {
  private:
   // Renames `from` to `to` unless an entry bears that name already. One per
   // system (DirectoryMove_*.cpp).
-  TStepResult MoveNoReplace(TNativeNameView from, TNativeNameView to, bool isDirectory) const;
+  TStepResult MoveNoReplace(TNativeNameView from, TNativeNameView to, bool isDirectory,
+                            TMoveSteps* steps) const;
   // Changes the spelling of the entry now found as `current` to `to` by way
   // of a temporary name; when the last step fails, the entry goes back to
   // `from`. `now` is set to the name the entry bears afterwards. The same on
   // every system (DirectoryMove.cpp).
   bool RespellByWayOfTemporaryName(TNativeNameView current, TNativeNameView to,
-                                   TNativeNameView from, bool isDirectory, TNativeName& now) const;
+                                   TNativeNameView from, bool isDirectory, TNativeName& now,
+                                   TMoveSteps* steps) const;
   // Makes the temporary names of this process differ from another's.
   static unsigned long ProcessId();
 

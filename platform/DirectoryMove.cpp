@@ -26,21 +26,22 @@ TNativeName TemporaryName(unsigned long processId, int attempt) {
 // spelling works everywhere, and every step of it refuses to replace.
 bool TDirectory::RespellByWayOfTemporaryName(TNativeNameView current, TNativeNameView to,
                                              TNativeNameView from, bool isDirectory,
-                                             TNativeName& now) const {
+                                             TNativeName& now, TMoveSteps* steps) const {
   now = from;
   TNativeName temporary;
   for (int attempt = 0;; ++attempt) {
     if (attempt == kTemporaryNameTries) return false;
     temporary = TemporaryName(ProcessId(), attempt);
-    const TStepResult step = MoveNoReplace(current, temporary, isDirectory);
+    if (steps) steps->TemporaryName(temporary);
+    const TStepResult step = MoveNoReplace(current, temporary, isDirectory, steps);
     if (step == TStepResult::Done) break;
     if (step == TStepResult::Failed) return false;
   }
-  if (MoveNoReplace(temporary, to, isDirectory) == TStepResult::Done) {
+  if (MoveNoReplace(temporary, to, isDirectory, steps) == TStepResult::Done) {
     now = to;
     return true;
   }
-  if (MoveNoReplace(temporary, from, isDirectory) == TStepResult::Done)
+  if (MoveNoReplace(temporary, from, isDirectory, steps) == TStepResult::Done)
     now = from;
   else
     now = temporary;

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <string>
 
 #include "Directory.h"
@@ -31,11 +32,15 @@ TStep LinkAndUnlink(int fd, const char* from, const char* to, bool& noLinks) {
   return TStep::Failed;
 }
 
-// Whether `name` is still the reservation open as `reservation`, empty.
-bool IsUntouchedReservation(int fd, const char* name, int reservation) {
-  struct stat mine, now;
-  return ::fstat(reservation, &mine) == 0 && ::fstatat(fd, name, &now, AT_SYMLINK_NOFOLLOW) == 0 &&
-         now.st_dev == mine.st_dev && now.st_ino == mine.st_ino && now.st_size == 0;
+// Whether `name` is still the reservation `mine`, empty.
+bool IsUntouchedReservation(int fd, const char* name, const struct stat& mine) {
+  struct stat now;
+  return ::fstatat(fd, name, &now, AT_SYMLINK_NOFOLLOW) == 0 && now.st_dev == mine.st_dev &&
+         now.st_ino == mine.st_ino && now.st_size == 0;
+}
+
+TEntryId IdOf(const struct stat& st) {
+  return {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino), 0};
 }
 
 // Copies what the reservation open as `from` holds into a new file `name`.
@@ -60,15 +65,16 @@ bool CopyInto(int fd, const char* name, int from) {
   return ::close(to) == 0 && copied;
 }
 
-TStep MoveOntoReservation(int fd, const char* from, const char* to);
+TStep MoveOntoReservation(int fd, const char* from, const char* to, TMoveSteps* steps);
 
 // Another process wrote into the reservation, through a handle it had
 // opened on it, and the move has replaced it: what it wrote lives on only
 // through the reservation's handle. The entry goes back to its old name and
 // what was written is put at the new name, as if the other process had
 // been first; failing that, beside it.
-TStep KeepWhatAnotherWrote(int fd, const char* from, const char* to, int reservation) {
-  const bool back = MoveOntoReservation(fd, to, from) == TStep::Done;
+TStep KeepWhatAnotherWrote(int fd, const char* from, const char* to, int reservation,
+                           TMoveSteps* steps) {
+  const bool back = MoveOntoReservation(fd, to, from, steps) == TStep::Done;
   if (back && CopyInto(fd, to, reservation)) return TStep::NameTaken;
   for (int attempt = 0; attempt < 100; ++attempt) {
     const std::string beside =
@@ -84,21 +90,24 @@ TStep KeepWhatAnotherWrote(int fd, const char* from, const char* to, int reserva
 // look and the move can be lost, and the two calls follow each other. What
 // it wrote into the reservation through a handle of its own is found after
 // the move through this one.
-TStep MoveOntoReservation(int fd, const char* from, const char* to) {
+TStep MoveOntoReservation(int fd, const char* from, const char* to, TMoveSteps* steps) {
   const int reservation =
       ::openat(fd, to, O_RDONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (reservation < 0) return NameTakenOrFailed();
   TStep result;
-  if (!IsUntouchedReservation(fd, to, reservation)) {
+  struct stat mine;
+  const bool untouched = ::fstat(reservation, &mine) == 0 && IsUntouchedReservation(fd, to, mine);
+  if (untouched && steps) steps->Reserved(to, IdOf(mine));
+  if (!untouched) {
     // Another process has the name now, or wrote into it: it keeps it.
     result = TStep::NameTaken;
   } else if (::renameat(fd, from, fd, to) != 0) {
     result = TStep::Failed;
-    if (IsUntouchedReservation(fd, to, reservation)) ::unlinkat(fd, to, 0);
+    if (IsUntouchedReservation(fd, to, mine)) ::unlinkat(fd, to, 0);
   } else {
     struct stat after;
     result = ::fstat(reservation, &after) == 0 && after.st_size > 0
-                 ? KeepWhatAnotherWrote(fd, from, to, reservation)
+                 ? KeepWhatAnotherWrote(fd, from, to, reservation, steps)
                  : TStep::Done;
   }
   ::close(reservation);
@@ -109,8 +118,10 @@ TStep MoveOntoReservation(int fd, const char* from, const char* to) {
 // rather than replace one that another process has put something into.
 // fusefat refuses such a move, and that refusal is kept: a directory that
 // fusefat renames loses its contents, so none is renamed there.
-TStep MoveDirectoryOntoReservation(int fd, const char* from, const char* to) {
+TStep MoveDirectoryOntoReservation(int fd, const char* from, const char* to, TMoveSteps* steps) {
   if (::mkdirat(fd, to, 0700) != 0) return NameTakenOrFailed();
+  struct stat made;
+  if (steps && ::fstatat(fd, to, &made, AT_SYMLINK_NOFOLLOW) == 0) steps->Reserved(to, IdOf(made));
   if (::renameat(fd, from, fd, to) == 0) return TStep::Done;
   ::unlinkat(fd, to, AT_REMOVEDIR);  // refuses a directory that is not empty
   return TStep::Failed;
@@ -121,7 +132,7 @@ TStep MoveDirectoryOntoReservation(int fd, const char* from, const char* to) {
 unsigned long TDirectory::ProcessId() { return static_cast<unsigned long>(::getpid()); }
 
 TDirectory::TStepResult TDirectory::MoveNoReplace(TNativeNameView fromName, TNativeNameView toName,
-                                                  bool isDirectory) const {
+                                                  bool isDirectory, TMoveSteps* steps) const {
   TNameBuffer from, to;
   if (!from.Set(fromName) || !to.Set(toName)) return TStepResult::Failed;
   if (::renameat2(FFd, from.c_str(), FFd, to.c_str(), RENAME_NOREPLACE) == 0)
@@ -130,17 +141,17 @@ TDirectory::TStepResult TDirectory::MoveNoReplace(TNativeNameView fromName, TNat
   // EINVAL: the file system does not know the flag (FAT, exFAT and NTFS
   // through FUSE, sshfs, bindfs); ENOSYS: the kernel does not know renameat2.
   if (errno != EINVAL && errno != ENOSYS) return TStepResult::Failed;
-  if (isDirectory) return MoveDirectoryOntoReservation(FFd, from.c_str(), to.c_str());
+  if (isDirectory) return MoveDirectoryOntoReservation(FFd, from.c_str(), to.c_str(), steps);
   bool noLinks;
   const TStepResult linked = LinkAndUnlink(FFd, from.c_str(), to.c_str(), noLinks);
-  return noLinks ? MoveOntoReservation(FFd, from.c_str(), to.c_str()) : linked;
+  return noLinks ? MoveOntoReservation(FFd, from.c_str(), to.c_str(), steps) : linked;
 }
 
 bool TDirectory::Move(TNativeNameView oldName, TNativeNameView newName, bool isDirectory,
-                      bool newNameListed, TNativeName& current) const {
+                      bool newNameListed, TNativeName& current, TMoveSteps* steps) const {
   current = oldName;
   if (!IsOpen()) return false;
-  switch (MoveNoReplace(oldName, newName, isDirectory)) {
+  switch (MoveNoReplace(oldName, newName, isDirectory, steps)) {
     case TStepResult::Done:
       return true;
     case TStepResult::Failed:
@@ -152,5 +163,5 @@ bool TDirectory::Move(TNativeNameView oldName, TNativeNameView newName, bool isD
   // spelling: that holds when the listing has no entry of exactly the new
   // name.
   if (newNameListed || oldName == newName || !SameButAsciiCase(oldName, newName)) return false;
-  return RespellByWayOfTemporaryName(oldName, newName, oldName, isDirectory, current);
+  return RespellByWayOfTemporaryName(oldName, newName, oldName, isDirectory, current, steps);
 }

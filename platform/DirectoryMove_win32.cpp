@@ -27,7 +27,8 @@ unsigned long TDirectory::ProcessId() { return GetCurrentProcessId(); }
 // MoveFileW takes a directory's contents along and fails rather than replace
 // an existing entry; the kind of entry makes no difference to it.
 TDirectory::TStepResult TDirectory::MoveNoReplace(TNativeNameView fromName, TNativeNameView toName,
-                                                  bool /*isDirectory*/) const {
+                                                  bool /*isDirectory*/,
+                                                  TMoveSteps* /*steps*/) const {
   std::wstring from = FPath, to = FPath;
   from += fromName;
   to += toName;
@@ -43,13 +44,13 @@ TDirectory::TStepResult TDirectory::MoveNoReplace(TNativeNameView fromName, TNat
 // Linux) report success and keep the old one. So the spelling is checked, and
 // changed by way of a temporary name where it did not take.
 bool TDirectory::Move(TNativeNameView oldName, TNativeNameView newName, bool isDirectory,
-                      bool /*newNameListed*/, TNativeName& current) const {
+                      bool /*newNameListed*/, TNativeName& current, TMoveSteps* steps) const {
   current = oldName;
   if (!IsOpen() || oldName.empty() || newName.empty()) return false;
-  if (MoveNoReplace(oldName, newName, isDirectory) != TStepResult::Done) return false;
+  if (MoveNoReplace(oldName, newName, isDirectory, steps) != TStepResult::Done) return false;
   current = newName;
   if (!DiffersOnlyInCase(oldName, newName) || IsStoredAs(FPath + std::wstring(newName), newName))
     return true;
   // The entry is still found as newName, under its old spelling.
-  return RespellByWayOfTemporaryName(newName, newName, oldName, isDirectory, current);
+  return RespellByWayOfTemporaryName(newName, newName, oldName, isDirectory, current, steps);
 }

@@ -1,7 +1,9 @@
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <string>
 #include <utility>
 
@@ -87,4 +89,61 @@ bool TDirectory::ReadListing(std::vector<TDirEntry>& entries) const {
     entries.push_back({TNativeName(name), isDirectory});
     return true;
   });
+}
+
+namespace {
+
+bool StatX(int fd, const char* name, int flags, struct statx& st) {
+  return ::statx(fd, name, flags | AT_SYMLINK_NOFOLLOW, STATX_BASIC_STATS | STATX_BTIME, &st) == 0;
+}
+
+TEntryId IdOf(const struct statx& st) {
+  const std::uint64_t birth =
+      st.stx_mask & STATX_BTIME
+          ? static_cast<std::uint64_t>(st.stx_btime.tv_sec) * 1000000000u + st.stx_btime.tv_nsec
+          : 0;
+  return {::makedev(st.stx_dev_major, st.stx_dev_minor), st.stx_ino, birth};
+}
+
+}  // namespace
+
+// A suspended directory is still the one it was let go as.
+bool TDirectory::Identity(TEntryId& id) const {
+  if (!IsOpen() && FInode != 0) {
+    id = {FDevice, FInode, 0};
+    return true;
+  }
+  struct statx st;
+  if (!IsOpen() || !StatX(FFd, "", AT_EMPTY_PATH, st)) return false;
+  id = IdOf(st);
+  return true;
+}
+
+bool TDirectory::Identify(TNativeNameView name, TEntryInfo& info) const {
+  TNameBuffer buffer;
+  struct statx st;
+  if (!IsOpen() || !buffer.Set(name) || !StatX(FFd, buffer.c_str(), 0, st)) return false;
+  info.Id = IdOf(st);
+  info.Size = st.stx_size;
+  info.Links = st.stx_nlink;
+  info.IsDirectory = S_ISDIR(st.stx_mode);
+  return true;
+}
+
+bool TDirectory::RemoveIfEmpty(TNativeNameView name, const TEntryId& id) const {
+  TEntryInfo info;
+  if (!Identify(name, info) || info.Id != id) return false;
+  if (!info.IsDirectory && info.Size != 0) return false;
+  TNameBuffer buffer;
+  buffer.Set(name);
+  // A directory that is not empty is refused by the system itself.
+  return ::unlinkat(FFd, buffer.c_str(), info.IsDirectory ? AT_REMOVEDIR : 0) == 0;
+}
+
+bool TDirectory::RemoveSecondName(TNativeNameView name, const TEntryId& id) const {
+  TEntryInfo info;
+  if (!Identify(name, info) || info.Id != id || info.IsDirectory || info.Links < 2) return false;
+  TNameBuffer buffer;
+  buffer.Set(name);
+  return ::unlinkat(FFd, buffer.c_str(), 0) == 0;
 }

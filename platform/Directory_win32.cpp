@@ -2,6 +2,7 @@
 #define NOMINMAX
 #include <windows.h>
 
+#include <cstdint>
 #include <string>
 #include <utility>
 
@@ -43,6 +44,24 @@ std::wstring LongPath(std::u16string_view path) {
 // file system driver keeps in its own way, and are walked as such.
 bool IsLink(DWORD attributes, DWORD reparseTag) {
   return (attributes & FILE_ATTRIBUTE_REPARSE_POINT) && IsReparseTagNameSurrogate(reparseTag);
+}
+
+// What the file system says of the entry at `path`, never following a link.
+bool IdentifyPath(const std::wstring& path, TEntryInfo& info) {
+  const HANDLE file = CreateFileW(
+      path.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  BY_HANDLE_FILE_INFORMATION data;
+  const bool known = GetFileInformationByHandle(file, &data);
+  CloseHandle(file);
+  if (!known) return false;
+  info.Id = {data.dwVolumeSerialNumber,
+             (std::uint64_t{data.nFileIndexHigh} << 32) | data.nFileIndexLow};
+  info.Size = (std::uint64_t{data.nFileSizeHigh} << 32) | data.nFileSizeLow;
+  info.Links = data.nNumberOfLinks;
+  info.IsDirectory = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+  return true;
 }
 
 }  // namespace
@@ -117,3 +136,29 @@ void TDirectory::Suspend() {}
 bool TDirectory::Resume(const TDirectory&) { return IsOpen(); }
 
 bool TDirectory::Resume(TDirectory&&) { return IsOpen(); }
+
+bool TDirectory::Identity(TEntryId& id) const {
+  TEntryInfo info;
+  if (!IsOpen() || !IdentifyPath(FPath, info)) return false;
+  id = info.Id;
+  return true;
+}
+
+bool TDirectory::Identify(TNativeNameView name, TEntryInfo& info) const {
+  return IsOpen() && !name.empty() && IdentifyPath(FPath + std::wstring(name), info);
+}
+
+bool TDirectory::RemoveIfEmpty(TNativeNameView name, const TEntryId& id) const {
+  TEntryInfo info;
+  if (!Identify(name, info) || info.Id != id) return false;
+  const std::wstring path = FPath + std::wstring(name);
+  // A directory that is not empty is refused by the system itself.
+  if (info.IsDirectory) return RemoveDirectoryW(path.c_str());
+  return info.Size == 0 && DeleteFileW(path.c_str());
+}
+
+bool TDirectory::RemoveSecondName(TNativeNameView name, const TEntryId& id) const {
+  TEntryInfo info;
+  if (!Identify(name, info) || info.Id != id || info.IsDirectory || info.Links < 2) return false;
+  return DeleteFileW((FPath + std::wstring(name)).c_str());
+}

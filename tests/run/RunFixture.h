@@ -1,5 +1,7 @@
 #pragma once
 
+#include <stdlib.h>
+
 #include <string>
 
 #include <gtest/gtest.h>
@@ -8,9 +10,15 @@
 #include "TempTree.h"
 
 // A run over a temporary tree, with the settings of the benchmark: the
-// default table, masks "*.*", sub-directories walked and renamed.
+// default table, masks "*.*", sub-directories walked and renamed. The
+// journal of the run is kept in a state directory of the test's own.
 class RunFixture : public ::testing::Test {
  protected:
+  RunFixture() { ::setenv("XDG_STATE_HOME", State.Path().c_str(), 1); }
+  ~RunFixture() override { ::unsetenv("XDG_STATE_HOME"); }
+
+  std::string JournalPath() const { return State.At("Pelvan/Valtrin/last-run.journal"); }
+
   TRenameOptions Options(const std::string& relative) const {
     TRenameOptions options = TRenameOptions::Defaults();
     options.Path = U16(Tree.At(relative));
@@ -26,6 +34,7 @@ class RunFixture : public ::testing::Test {
   // its reason.
   void PreviewThenRun(const TRenameOptions& options);
 
+  TTempTree State;
   TTempTree Tree;
   TRenameEngine Engine;
 };

@@ -62,6 +62,28 @@ std::vector<std::string> TTempTree::ListAll() const {
   return paths;
 }
 
+std::vector<std::string> TTempTree::Snapshot(const std::string& relative) const {
+  std::vector<std::string> entries;
+  std::vector<std::string> pending{""};
+  while (!pending.empty()) {
+    const std::string at = pending.back();
+    pending.pop_back();
+    for (const std::string& name : List(relative + at)) {
+      const std::string path = at + "/" + name;
+      struct stat st;
+      if (::lstat(At(relative + path).c_str(), &st) != 0) continue;
+      std::string shown = path + " " + std::to_string(st.st_ino);
+      if (S_ISDIR(st.st_mode))
+        pending.push_back(path);
+      else
+        shown += " " + Read(relative + path);
+      entries.push_back(shown);
+    }
+  }
+  std::sort(entries.begin(), entries.end());
+  return entries;
+}
+
 std::vector<std::pair<std::string, TLogKind>> LogRows(const TRenameLog& log) {
   std::vector<std::pair<std::string, TLogKind>> rows;
   for (std::size_t i = 0; i < log.Count(); ++i)

@@ -28,6 +28,10 @@ class TTempTree {
   // Every path under the tree, relative to it, sorted: the whole tree's
   // names at a glance.
   std::vector<std::string> ListAll() const;
+  // Every entry under a directory, however deep, as "path inode" and for a
+  // file its content too, sorted: equal when the same entries bear the same
+  // names byte for byte with the same contents.
+  std::vector<std::string> Snapshot(const std::string& relative) const;
 
  private:
   std::string FPath;

@@ -52,6 +52,9 @@ TfValtrin::TfValtrin(IValtrinView& view) : FView(view) {}
 // the replacement character among them), so that a value the store lacks
 // shows its default.
 void TfValtrin::FormCreate() {
+  // A run killed midway (a frozen program ended, a stick pulled) is settled
+  // before anything is offered, so that undo finds it whole.
+  RecoverInterruptedRun();
   FView.SetCaption(FView.Caption() + u"  " + GetAppVersion());
   ShowOptions(TRenameOptions::Defaults());
   LoadSettings();

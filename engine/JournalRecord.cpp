@@ -1,0 +1,138 @@
+#include "JournalRecord.h"
+
+#include <array>
+
+namespace {
+
+constexpr std::array<std::uint32_t, 256> kCrcTable = [] {
+  std::array<std::uint32_t, 256> table{};
+  for (std::uint32_t i = 0; i < 256; ++i) {
+    std::uint32_t crc = i;
+    for (int bit = 0; bit < 8; ++bit) crc = crc & 1 ? 0xEDB88320u ^ (crc >> 1) : crc >> 1;
+    table[i] = crc;
+  }
+  return table;
+}();
+
+std::uint32_t Crc32(std::string_view bytes) {
+  std::uint32_t crc = 0xFFFFFFFFu;
+  for (const char c : bytes)
+    crc = kCrcTable[(crc ^ static_cast<unsigned char>(c)) & 0xFF] ^ (crc >> 8);
+  return ~crc;
+}
+
+void PutLittleEndian(std::string& out, std::uint64_t value, int bytes) {
+  for (int i = 0; i < bytes; ++i) out += static_cast<char>((value >> (8 * i)) & 0xFF);
+}
+
+std::uint64_t GetLittleEndian(std::string_view in, int bytes) {
+  std::uint64_t value = 0;
+  for (int i = 0; i < bytes; ++i)
+    value |= std::uint64_t{static_cast<unsigned char>(in[static_cast<std::size_t>(i)])} << (8 * i);
+  return value;
+}
+
+// A record's length is its kind and contents; the length field and the
+// checksum come on top.
+constexpr std::size_t kLengthSize = 4;
+constexpr std::size_t kChecksumSize = 4;
+// No record comes near this; a length beyond it is damage.
+constexpr std::uint32_t kMaxRecord = 1u << 24;
+
+}  // namespace
+
+void TRecordWriter::Begin(TRecordKind kind) {
+  FStart = FBytes.size();
+  PutLittleEndian(FBytes, 0, kLengthSize);
+  U8(static_cast<std::uint8_t>(kind));
+}
+
+void TRecordWriter::U8(std::uint8_t value) { PutLittleEndian(FBytes, value, 1); }
+void TRecordWriter::U32(std::uint32_t value) { PutLittleEndian(FBytes, value, 4); }
+void TRecordWriter::U64(std::uint64_t value) { PutLittleEndian(FBytes, value, 8); }
+
+void TRecordWriter::Name(TNativeNameView name) {
+  U32(static_cast<std::uint32_t>(name.size()));
+  for (const TNativeChar unit : name)
+    PutLittleEndian(FBytes, static_cast<std::make_unsigned_t<TNativeChar>>(unit),
+                    sizeof(TNativeChar));
+}
+
+void TRecordWriter::Text(std::u16string_view text) {
+  U32(static_cast<std::uint32_t>(text.size()));
+  for (const char16_t unit : text) PutLittleEndian(FBytes, unit, 2);
+}
+
+void TRecordWriter::Id(const TEntryId& id) {
+  U64(id.Volume);
+  U64(id.Index);
+  U64(id.Birth);
+}
+
+void TRecordWriter::End() {
+  const std::size_t body = FStart + kLengthSize;
+  const std::size_t length = FBytes.size() - body;
+  for (std::size_t i = 0; i < kLengthSize; ++i)
+    FBytes[FStart + i] = static_cast<char>((length >> (8 * i)) & 0xFF);
+  PutLittleEndian(FBytes, Crc32(std::string_view(FBytes).substr(body)), kChecksumSize);
+}
+
+bool TRecordReader::Next(TRecordKind& kind) {
+  FRecord = {};
+  if (FRest.size() < kLengthSize) return false;
+  const std::uint64_t length = GetLittleEndian(FRest, kLengthSize);
+  if (length == 0 || length > kMaxRecord || FRest.size() - kLengthSize < length + kChecksumSize)
+    return false;
+  const std::string_view body = FRest.substr(kLengthSize, length);
+  if (GetLittleEndian(FRest.substr(kLengthSize + length), kChecksumSize) != Crc32(body))
+    return false;
+  FRest.remove_prefix(kLengthSize + length + kChecksumSize);
+  kind = static_cast<TRecordKind>(body[0]);
+  FRecord = body.substr(1);
+  return true;
+}
+
+bool TRecordReader::U8(std::uint8_t& value) {
+  if (FRecord.empty()) return false;
+  value = static_cast<std::uint8_t>(FRecord[0]);
+  FRecord.remove_prefix(1);
+  return true;
+}
+
+bool TRecordReader::U32(std::uint32_t& value) {
+  if (FRecord.size() < 4) return false;
+  value = static_cast<std::uint32_t>(GetLittleEndian(FRecord, 4));
+  FRecord.remove_prefix(4);
+  return true;
+}
+
+bool TRecordReader::U64(std::uint64_t& value) {
+  if (FRecord.size() < 8) return false;
+  value = GetLittleEndian(FRecord, 8);
+  FRecord.remove_prefix(8);
+  return true;
+}
+
+bool TRecordReader::Name(TNativeName& name) {
+  std::uint32_t size;
+  if (!U32(size) || FRecord.size() / sizeof(TNativeChar) < size) return false;
+  name.resize(size);
+  for (TNativeChar& unit : name) {
+    unit = static_cast<TNativeChar>(GetLittleEndian(FRecord, sizeof(TNativeChar)));
+    FRecord.remove_prefix(sizeof(TNativeChar));
+  }
+  return true;
+}
+
+bool TRecordReader::Text(std::u16string& text) {
+  std::uint32_t size;
+  if (!U32(size) || FRecord.size() / 2 < size) return false;
+  text.resize(size);
+  for (char16_t& unit : text) {
+    unit = static_cast<char16_t>(GetLittleEndian(FRecord, 2));
+    FRecord.remove_prefix(2);
+  }
+  return true;
+}
+
+bool TRecordReader::Id(TEntryId& id) { return U64(id.Volume) && U64(id.Index) && U64(id.Birth); }

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "Directory.h"
+#include "RunJournal.h"
+
+// Settles what the last run left when its journal has no end, the caller
+// holding the journal's lock: each move it was in the middle of is finished
+// or taken back, the renames found done are recorded as such, and the
+// journal is marked ended.
+void SettleInterruptedRun();
+
+// Whether the entry is in `dir` under exactly `name`. Where names that
+// differ in letter case alone would name the same entry, only the listing
+// tells the spelling.
+bool IsEntryAt(const TDirectory& dir, const TJournalEntry& entry, TNativeNameView name);

@@ -1,0 +1,38 @@
+#include "JournalTree.h"
+
+#include <algorithm>
+
+#include "PathDelimiter.h"
+
+const TDirectory* TJournalTree::Open(std::uint32_t dir) {
+  std::vector<std::uint32_t> chain;
+  for (std::uint32_t at = dir; at != kNoJournalDir; at = FJournal.Dirs[at].Parent)
+    chain.push_back(at);
+  std::reverse(chain.begin(), chain.end());
+  std::size_t kept = 0;
+  while (kept < FOpen.size() && kept < chain.size() && FOpen[kept].first == chain[kept]) ++kept;
+  FOpen.resize(kept);
+  for (; kept < chain.size(); ++kept) {
+    const TJournalDir& record = FJournal.Dirs[chain[kept]];
+    TDirectory opened;
+    const bool found =
+        kept == 0 ? opened.Open(record.Path) : opened.OpenChild(FOpen.back().second, record.Name);
+    TEntryId id;
+    if (!found || !opened.Identity(id) || id != record.Id) return nullptr;
+    FOpen.emplace_back(chain[kept], std::move(opened));
+  }
+  return &FOpen.back().second;
+}
+
+std::u16string TJournalTree::Path(std::uint32_t dir) const {
+  std::vector<std::uint32_t> chain;
+  for (std::uint32_t at = dir; at != kNoJournalDir; at = FJournal.Dirs[at].Parent)
+    chain.push_back(at);
+  std::u16string path;
+  for (auto at = chain.rbegin(); at != chain.rend(); ++at) {
+    const TJournalDir& record = FJournal.Dirs[*at];
+    path += record.Parent == kNoJournalDir ? record.Path : DecodeName(record.Name);
+    if (!path.empty() && !IsPathDelimiter(path.back())) path += kPathDelimiter;
+  }
+  return path;
+}

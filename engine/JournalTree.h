@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "Directory.h"
+#include "RunJournal.h"
+
+// The directories of a journal found again in the tree, each by the way the
+// run came to it, and each checked to be the very directory recorded.
+class TJournalTree {
+ public:
+  explicit TJournalTree(const TJournal& journal) : FJournal(journal) {}
+
+  // Nothing when the directory cannot be reached or another one is there.
+  const TDirectory* Open(std::uint32_t dir);
+  // Its path as the log shows it, ending in a delimiter.
+  std::u16string Path(std::uint32_t dir) const;
+
+ private:
+  const TJournal& FJournal;
+  // The directories from a root down to the one opened last.
+  std::vector<std::pair<std::uint32_t, TDirectory>> FOpen;
+};

@@ -1,0 +1,103 @@
+#include "NewNameCheck.h"
+#include "RenameEngine.h"
+
+namespace {
+
+constexpr std::uint32_t kNotPlanned = 0xFFFFFFFF;
+
+TJournalEntry PlannedEntry(TNativeNameView oldName, std::u16string_view newName, const TEntryId& id,
+                           bool isDirectory) {
+  TJournalEntry entry;
+  entry.OldName = oldName;
+  entry.NewName = EncodeName(newName);
+  entry.Id = id;
+  entry.IsDirectory = isDirectory;
+  return entry;
+}
+
+}  // namespace
+
+// While another copy of the program runs, this run waits for it to end; the
+// window stays responsive meanwhile, and a stop ends the wait. A preview
+// renames nothing and keeps no journal.
+void TRenameEngine::BeginJournal() {
+  FChosenJournalDir = kNoJournalDir;
+  FJournal.End();
+  if (FPreviewing) return;
+  FJournal.Begin([this] {
+    if (FObserver) FObserver->Tick();
+    return !FStopRequested;
+  });
+}
+
+// What RenameItem will try to rename the entry to, when it will try.
+std::optional<std::u16string> TRenameEngine::PlannedName(std::u16string_view name,
+                                                         std::u16string_view meant,
+                                                         bool isDirectory) {
+  if (name == u"." || name == u"..") return std::nullopt;
+  TTransformResult result = FTransformer.TransformName(meant, isDirectory, FOptions);
+  if (!result.Eligible || result.NewName == name || !NewNameRefusal(name, result.NewName).empty())
+    return std::nullopt;
+  return std::move(result.NewName);
+}
+
+// Every entry of the level just entered that the walk will offer and that
+// will be renamed, recorded at once: the files are renamed as they come,
+// the sub-directories after their contents.
+void TRenameEngine::PlanLevel() {
+  if (!FJournal.Active()) return;
+  TWalkLevel& level = FLevels.back();
+  std::vector<TJournalEntry> plan;
+  for (std::size_t i = 0; i < level.Entries.size(); ++i) {
+    const TDirEntry& entry = level.Entries[i];
+    if (entry.IsDirectory && (!FOptions.SubDir || level.Shown[i].front() == u'.')) continue;
+    std::optional<std::u16string> newName =
+        PlannedName(level.Shown[i], level.Meant(i), entry.IsDirectory);
+    TEntryInfo info;
+    if (!newName || !level.Dir.Identify(entry.Name, info)) continue;
+    if (level.Planned.empty()) level.Planned.assign(level.Entries.size(), kNotPlanned);
+    level.Planned[i] = static_cast<std::uint32_t>(plan.size());
+    plan.push_back(PlannedEntry(entry.Name, *newName, info.Id, entry.IsDirectory));
+  }
+  if (!plan.empty()) FJournal.Plan(JournalDirectory(), plan);
+}
+
+void TRenameEngine::PlanChosenDirectory(const TDirectory& parent, TNativeNameView nativeName,
+                                        std::u16string_view name, std::u16string_view meant) {
+  FChosenJournalDir = kNoJournalDir;
+  if (!FJournal.Active()) return;
+  const std::optional<std::u16string> newName = PlannedName(name, meant, true);
+  TEntryId parentId;
+  TEntryInfo info;
+  if (!newName || !parent.Identity(parentId) || !parent.Identify(nativeName, info)) return;
+  FChosenJournalDir = FJournal.RootDirectory(FDir, parentId);
+  FJournal.Plan(FChosenJournalDir, {PlannedEntry(nativeName, *newName, info.Id, true)});
+}
+
+// The journal's directory for the level being walked, and for the levels
+// above it that have none yet.
+std::uint32_t TRenameEngine::JournalDirectory() {
+  std::size_t level = FLevels.size();
+  while (level > 0 && FLevels[level - 1].JournalDir == kNoJournalDir) --level;
+  for (; level < FLevels.size(); ++level) {
+    TEntryId id;
+    FLevels[level].Dir.Identity(id);
+    FLevels[level].JournalDir =
+        level == 0 ? FJournal.RootDirectory(FOptions.Path, id)
+                   : FJournal.SubDirectory(FLevels[level - 1].JournalDir, NameOfLevel(level), id);
+  }
+  return FLevels.back().JournalDir;
+}
+
+bool TRenameEngine::JournalMoving() {
+  if (!FJournal.Active()) return false;
+  if (FLevels.empty()) {
+    if (FChosenJournalDir == kNoJournalDir) return false;
+    FJournal.Moving(FChosenJournalDir, 0);
+    return true;
+  }
+  const TWalkLevel& level = FLevels.back();
+  if (level.Planned.empty() || level.Planned[level.Next - 1] == kNotPlanned) return false;
+  FJournal.Moving(level.JournalDir, level.Planned[level.Next - 1]);
+  return true;
+}

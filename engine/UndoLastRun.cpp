@@ -1,0 +1,81 @@
+#include <algorithm>
+#include <vector>
+
+#include "JournalRecovery.h"
+#include "JournalTree.h"
+#include "RenameEngine.h"
+#include "TextHelpers.h"
+
+namespace {
+
+enum class TUndone { Restored, AlreadyBack, Failed };
+
+// Gives one entry its old name back, where it still is where the run put
+// it, and never replacing anything.
+TUndone UndoEntry(const TDirectory* dir, const TJournalEntry& entry) {
+  if (!dir) return TUndone::Failed;
+  if (!IsEntryAt(*dir, entry, entry.NewName))
+    return IsEntryAt(*dir, entry, entry.OldName) ? TUndone::AlreadyBack : TUndone::Failed;
+  // Where the names differ in letter case alone, an entry of exactly the
+  // old name is another one: the entry itself bears the new spelling.
+  bool oldNameListed = false;
+  if (SameButAsciiCase<TNativeChar>(entry.OldName, entry.NewName)) {
+    std::vector<TDirEntry> listing;
+    dir->ReadListing(listing);
+    oldNameListed = std::any_of(listing.begin(), listing.end(),
+                                [&](const TDirEntry& e) { return e.Name == entry.OldName; });
+  }
+  TNativeName current;
+  return dir->Move(entry.NewName, entry.OldName, entry.IsDirectory, oldNameListed, current)
+             ? TUndone::Restored
+             : TUndone::Failed;
+}
+
+}  // namespace
+
+// The renames are taken back last first: a directory was renamed after its
+// contents, so by the time its contents come, it has its old name again and
+// the path the journal holds for them leads to them.
+void TRenameEngine::UndoLastRun(TRunObserver* observer) {
+  FObserver = observer;
+  FLog.Clear();
+  AdrCount = 0;
+  FileCount = 0;
+  if (FObserver) FObserver->LogCleared();
+  FJournal.End();
+  // Another copy of the program running a rename or an undo has the
+  // journal: nothing is given back meanwhile.
+  TStateLock lock;
+  if (lock.TryTake(kJournalLockName) != TStateLock::TTake::Taken) return;
+  SettleInterruptedRun();
+  std::optional<TJournal> journal = ReadJournal();
+  if (!journal) return;
+
+  TJournalTree tree(*journal);
+  std::vector<TJournalPlace> left;
+  for (auto place = journal->DoneOrder.rbegin(); place != journal->DoneOrder.rend(); ++place) {
+    if (FObserver) FObserver->Tick();
+    const TJournalEntry& entry = journal->Dirs[place->Dir].Entries[place->Entry];
+    const TUndone undone = UndoEntry(tree.Open(place->Dir), entry);
+    if (undone == TUndone::AlreadyBack) continue;
+    FLogText = tree.Path(place->Dir);
+    if (undone == TUndone::Failed) {
+      left.push_back(*place);
+      FLogText += DecodeName(entry.NewName);
+      FLog.Append(FLogText, lkFailed);
+    } else {
+      ++(entry.IsDirectory ? AdrCount : FileCount);
+      FLogText += DecodeName(entry.OldName);
+      FLog.Append(FLogText, entry.IsDirectory ? lkDirRenamed : lkFileRenamed);
+    }
+    if (FObserver) FObserver->LogAppended(FLog.Count() - 1);
+  }
+  // What could not be given back stays for another try.
+  if (left.empty()) {
+    RemoveStateFile(kJournalName);
+    return;
+  }
+  std::reverse(left.begin(), left.end());
+  journal->DoneOrder = std::move(left);
+  ReplaceJournal(*journal);
+}

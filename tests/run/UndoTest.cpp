@@ -1,0 +1,241 @@
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "RunFixture.h"
+#include "RunJournal.h"
+#include "StateFile.h"
+
+using Rows = std::vector<std::pair<std::string, TLogKind>>;
+using Names = std::vector<std::string>;
+
+class Undo : public RunFixture {
+ protected:
+  // Nested renamed directories, a name that is not UTF-8, a collision and
+  // a refused name beside plain renames.
+  void MakeTree() {
+    Tree.MakeDir("Dovolená");
+    Tree.MakeFile("Dovolená/Žluťoučký kůň.txt", "kůň");
+    Tree.MakeFile("Dovolená/plain.txt", "plain");
+    Tree.MakeDir("Dovolená/Čéšť");
+    Tree.MakeDir("Dovolená/Čéšť/Ňůž");
+    Tree.MakeFile("Dovolená/Čéšť/Ňůž/ě.txt", "deep");
+    Tree.MakeDir("Dovolená/Москва");
+    Tree.MakeFile("Dovolená/Москва/Красная площадь.jpg", "jpg");
+    Tree.MakeFile("Dovolená/caf\xe9 \xe8\x61j.txt", "1250");  // "café čaj" in code page 1250
+    Tree.MakeFile("Dovolená/a.txt", "taken");
+    Tree.MakeFile("Dovolená/á.txt", "collides");
+    Tree.MakeFile("Dovolená/Čon.txt", "refused");  // "Con.txt" is a device of Windows
+  }
+
+  std::string ReadJournalBytes() const {
+    std::ifstream in(JournalPath(), std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+  }
+
+  void WriteJournalBytes(const std::string& bytes) const {
+    std::ofstream out(JournalPath(), std::ios::binary | std::ios::trunc);
+    out << bytes;
+  }
+
+  bool JournalExists() const {
+    struct stat st;
+    return ::stat(JournalPath().c_str(), &st) == 0;
+  }
+};
+
+TEST_F(Undo, GivesBackEveryNameByteForByteWithItsInodeAndContent) {
+  MakeTree();
+  const Names before = Tree.Snapshot("");
+  EXPECT_FALSE(LastRunToUndo());
+  const auto started = std::chrono::system_clock::now();
+  Engine.RunRename(Options("Dovolená"));
+  ASSERT_EQ(Engine.FileCount, 4);
+  ASSERT_EQ(Engine.AdrCount, 4);
+  ASSERT_NE(Tree.Snapshot(""), before);
+
+  struct stat st;
+  ASSERT_EQ(::stat(JournalPath().c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  ASSERT_EQ(::stat(State.At("Pelvan/Valtrin").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0700u);
+
+  const std::optional<TLastRun> last = LastRunToUndo();
+  ASSERT_TRUE(last);
+  EXPECT_EQ(last->FileCount, 4);
+  EXPECT_EQ(last->AdrCount, 4);
+  EXPECT_LE(started - std::chrono::seconds(1), last->When);
+  EXPECT_LE(last->When, std::chrono::system_clock::now());
+
+  TRenameEngine undo;
+  undo.UndoLastRun();
+  EXPECT_EQ(undo.FileCount, 4);
+  EXPECT_EQ(undo.AdrCount, 4);
+  EXPECT_EQ(Tree.Snapshot(""), before);
+  // Each under the path it has again, the chosen directory first, a
+  // directory before its contents.
+  const std::string dir = Tree.At("Dovolená");
+  const Rows rows = LogRows(undo.Log());
+  ASSERT_EQ(rows.size(), 8u);
+  EXPECT_EQ(rows[0], (std::pair<std::string, TLogKind>{dir, lkDirRenamed}));
+  auto at = [&](const std::string& path) {
+    for (std::size_t i = 0; i < rows.size(); ++i)
+      if (rows[i].first == dir + "/" + path) return i;
+    return rows.size();
+  };
+  EXPECT_LT(at("Čéšť"), at("Čéšť/Ňůž"));
+  EXPECT_LT(at("Čéšť/Ňůž"), at("Čéšť/Ňůž/ě.txt"));
+  // The log shows a byte that is not UTF-8 as U+FFFD.
+  EXPECT_LT(at("caf\xef\xbf\xbd \xef\xbf\xbd\x61j.txt"), rows.size());
+  EXPECT_EQ(rows[at("Москва/Красная площадь.jpg")].second, lkFileRenamed);
+  // Consumed: nothing is left to undo.
+  EXPECT_FALSE(LastRunToUndo());
+  EXPECT_FALSE(JournalExists());
+  undo.UndoLastRun();
+  EXPECT_EQ(undo.Log().Count(), 0u);
+  EXPECT_EQ(Tree.Snapshot(""), before);
+}
+
+TEST_F(Undo, ARunThatRenamesNothingKeepsTheLastRunUndoable) {
+  MakeTree();
+  Engine.RunRename(Options("Dovolená"));
+  Engine.RunRename(Options("Dovolena"));
+  EXPECT_EQ(Engine.FileCount + Engine.AdrCount, 0);
+  ASSERT_TRUE(LastRunToUndo());
+  EXPECT_EQ(LastRunToUndo()->FileCount, 4);
+}
+
+// The user deleted one renamed file, made a file under another's old name
+// and put a new file in place of a third: those three are left alone and
+// logged, nothing is overwritten, and they stay in the journal for another
+// try.
+TEST_F(Undo, LeavesAloneWhatTheUserChangedAndKeepsItForAnotherTry) {
+  Tree.MakeDir("r");
+  for (const char* name : {"á.txt", "é.txt", "í.txt", "ó.txt"})
+    Tree.MakeFile("r/" + std::string(name), name);
+  Engine.RunRename(Options("r"));
+  ASSERT_EQ(Engine.FileCount, 4);
+  ASSERT_EQ(::unlink(Tree.At("r/a.txt").c_str()), 0);
+  Tree.MakeFile("r/é.txt", "the user's own");
+  ASSERT_EQ(::unlink(Tree.At("r/i.txt").c_str()), 0);
+  Tree.MakeFile("r/i.txt", "another file");
+
+  Engine.UndoLastRun();
+  EXPECT_EQ(Engine.FileCount, 1);
+  const std::string r = Tree.At("r/");
+  Rows rows = LogRows(Engine.Log());
+  std::sort(rows.begin(), rows.end());
+  EXPECT_EQ(rows, (Rows{{r + "a.txt", lkFailed},
+                        {r + "e.txt", lkFailed},
+                        {r + "i.txt", lkFailed},
+                        {r + "ó.txt", lkFileRenamed}}));
+  EXPECT_EQ(Tree.List("r"), (Names{"e.txt", "i.txt", "é.txt", "ó.txt"}));
+  EXPECT_EQ(Tree.Read("r/é.txt"), "the user's own");
+  EXPECT_EQ(Tree.Read("r/e.txt"), "é.txt");
+  EXPECT_EQ(Tree.Read("r/i.txt"), "another file");
+  ASSERT_TRUE(LastRunToUndo());
+  EXPECT_EQ(LastRunToUndo()->FileCount, 3);
+
+  // Once the way is free, the next try gives it back.
+  ASSERT_EQ(::unlink(Tree.At("r/é.txt").c_str()), 0);
+  Engine.UndoLastRun();
+  EXPECT_EQ(Engine.FileCount, 1);
+  EXPECT_EQ(Tree.List("r"), (Names{"i.txt", "é.txt", "ó.txt"}));
+  EXPECT_EQ(Tree.Read("r/é.txt"), "é.txt");
+  EXPECT_EQ(LastRunToUndo()->FileCount, 2);
+}
+
+// A renamed directory moved away by the user: its contents are not reached
+// by the recorded path, so nothing of it is touched.
+TEST_F(Undo, TouchesNothingInADirectoryThatIsNoLongerWhereTheRunPutIt) {
+  Tree.MakeDir("r");
+  Tree.MakeDir("r/Čaj");
+  Tree.MakeFile("r/Čaj/č.txt", "c");
+  Engine.RunRename(Options("r"));
+  ASSERT_EQ(::rename(Tree.At("r/Caj").c_str(), Tree.At("r/Moved").c_str()), 0);
+  Tree.MakeDir("r/Caj");  // another directory under the new name
+  Tree.MakeFile("r/Caj/c.txt", "other");
+  Engine.UndoLastRun();
+  EXPECT_EQ(Engine.FileCount + Engine.AdrCount, 0);
+  EXPECT_EQ(Engine.Log().Count(), 2u);
+  EXPECT_EQ(Tree.List("r"), (Names{"Caj", "Moved"}));
+  EXPECT_EQ(Tree.List("r/Moved"), Names{"c.txt"});
+  EXPECT_EQ(Tree.List("r/Caj"), Names{"c.txt"});
+}
+
+// Every shortening of the journal is read as far as it is whole. Once the
+// last rename is planned, the records after it may be cut or damaged at
+// any byte: undo still gives back exactly what took place, as the tree
+// shows it.
+TEST_F(Undo, AJournalCutOrDamagedAnywhereInItsLastRecordsIsReadWithoutHarm) {
+  MakeTree();
+  const Names before = Tree.Snapshot("");
+  Engine.RunRename(Options("Dovolená"));
+  const Names after = Tree.Snapshot("");
+  const std::string whole = ReadJournalBytes();
+  ASSERT_GT(whole.size(), 100u);
+  // The prefixes of the whole journal, each read alone.
+  std::size_t doneBefore = 0;
+  std::size_t allPlanned = whole.size();
+  for (std::size_t cut = 0; cut <= whole.size(); ++cut) {
+    const std::optional<TJournal> read = ParseJournal(std::string_view(whole).substr(0, cut));
+    if (!read) continue;
+    EXPECT_GE(read->DoneOrder.size(), doneBefore) << cut;
+    doneBefore = read->DoneOrder.size();
+    for (const TJournalPlace& place : read->DoneOrder)
+      ASSERT_LT(place.Entry, read->Dirs[place.Dir].Entries.size());
+    std::size_t planned = 0;
+    for (const TJournalDir& dir : read->Dirs) planned += dir.Entries.size();
+    if (planned == 9) allPlanned = std::min(allPlanned, cut);  // with the collision
+  }
+  EXPECT_EQ(doneBefore, 8u);
+  ASSERT_LT(allPlanned, whole.size());
+  for (std::size_t at = allPlanned; at < whole.size(); ++at) {
+    for (const bool damage : {false, true}) {
+      SCOPED_TRACE(testing::Message() << (damage ? "damaged at " : "cut at ") << at);
+      std::string bytes = whole;
+      if (damage)
+        bytes[at] = static_cast<char>(bytes[at] ^ 0x5A);
+      else
+        bytes.resize(at);
+      WriteJournalBytes(bytes);
+      TRenameEngine undo;
+      undo.UndoLastRun();
+      ASSERT_EQ(Tree.Snapshot(""), before);
+      Engine.RunRename(Options("Dovolená"));
+      ASSERT_EQ(Tree.Snapshot(""), after);
+    }
+  }
+}
+
+// While another copy of the program holds the journal, its journal is
+// neither settled nor undone.
+TEST_F(Undo, LeavesTheJournalOfARunningCopyAlone) {
+  MakeTree();
+  Engine.RunRename(Options("Dovolená"));
+  const Names after = Tree.Snapshot("");
+  std::string bytes = ReadJournalBytes();
+  bytes.resize(bytes.size() - 20);  // no end: as if still running
+  WriteJournalBytes(bytes);
+  {
+    TStateLock running;
+    ASSERT_EQ(running.TryTake(kJournalLockName), TStateLock::TTake::Taken);
+    RecoverInterruptedRun();
+    Engine.UndoLastRun();
+    EXPECT_EQ(ReadJournalBytes(), bytes);
+    EXPECT_EQ(Tree.Snapshot(""), after);
+  }
+  RecoverInterruptedRun();
+  const std::optional<TJournal> settled = ReadJournal();
+  ASSERT_TRUE(settled);
+  EXPECT_TRUE(settled->Ended);
+  EXPECT_EQ(settled->DoneOrder.size(), 8u);
+}
