@@ -18,6 +18,8 @@ enum class TRecordKind : std::uint8_t {
   Temporary = 5,  // an entry is about to go by way of a temporary name
   Reserved = 6,   // an empty entry was made to hold a new name
   End = 7,        // the run ended, or what a killed one left was settled
+  Linking = 8,    // an entry is about to get a hard link under its new name
+  Linked = 9,     // ... and has it
 };
 
 class TRecordWriter {

@@ -1,12 +1,21 @@
 #include "JournalRecovery.h"
 
+#include <algorithm>
+
 #include "JournalTree.h"
 #include "TextHelpers.h"
 
 namespace {
 
-bool HasId(const TDirectory& dir, TNativeNameView name, const TEntryId& id, TEntryInfo& info) {
-  return dir.Identify(name, info) && info.Id == id;
+// Whether a hard link under `name` was made for the entry and not yet
+// recorded as made: killed right after the link. The file bears both names
+// then, each with the other as its second link and the same size.
+bool IsUnrecordedLink(const TDirectory& dir, const TJournalEntry& entry, TNativeNameView name) {
+  TEntryInfo atNew, atOld;
+  return std::find(entry.Linking.begin(), entry.Linking.end(), name) != entry.Linking.end() &&
+         dir.Identify(name, atNew) && !atNew.IsDirectory && atNew.Links >= 2 &&
+         dir.Identify(entry.OldName, atOld) && atOld.Id == entry.Id && atOld.Links >= 2 &&
+         atOld.Size == atNew.Size;
 }
 
 // Brings one entry whose rename the run had planned but not recorded done
@@ -16,18 +25,19 @@ bool SettleEntry(const TDirectory& dir, const TJournalEntry& entry) {
   // entry was moved onto is the entry now, and so another entry than the
   // one recorded.
   for (const auto& [name, id] : entry.Reserved) dir.RemoveIfEmpty(name, id);
-  TEntryInfo info;
   for (const TNativeName& temporary : entry.Temporary) {
-    if (!HasId(dir, temporary, entry.Id, info)) continue;
+    if (!IsEntryAt(dir, entry, temporary)) continue;
     TNativeName now;
     if (dir.Move(temporary, entry.NewName, entry.IsDirectory, false, now)) return true;
     dir.Move(temporary, entry.OldName, entry.IsDirectory, false, now);
     return false;
   }
-  if (!IsEntryAt(dir, entry, entry.NewName)) return false;
-  // Killed between the hard link and the removal of the old name.
+  const bool unrecordedLink = IsUnrecordedLink(dir, entry, entry.NewName);
+  if (!unrecordedLink && !IsEntryAt(dir, entry, entry.NewName)) return false;
+  // Killed between the hard link and the removal of the old name. Where
+  // the two names differ in letter case alone, they may be one name.
   if (!entry.IsDirectory && !SameButAsciiCase<TNativeChar>(entry.OldName, entry.NewName) &&
-      HasId(dir, entry.OldName, entry.Id, info))
+      IsEntryAt(dir, entry, entry.OldName))
     dir.RemoveSecondName(entry.OldName, entry.Id);
   return true;
 }
@@ -36,13 +46,7 @@ bool SettleEntry(const TDirectory& dir, const TJournalEntry& entry) {
 
 bool IsEntryAt(const TDirectory& dir, const TJournalEntry& entry, TNativeNameView name) {
   TEntryInfo info;
-  if (!HasId(dir, name, entry.Id, info)) return false;
-  if (!SameButAsciiCase<TNativeChar>(entry.OldName, entry.NewName)) return true;
-  std::vector<TDirEntry> listing;
-  dir.ReadListing(listing);
-  for (const TDirEntry& listed : listing)
-    if (listed.Name == name) return true;
-  return false;
+  return dir.Identify(name, info) && info.Id == entry.IdAt(name);
 }
 
 void SettleInterruptedRun() {

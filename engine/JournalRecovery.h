@@ -9,7 +9,7 @@
 // journal is marked ended.
 void SettleInterruptedRun();
 
-// Whether the entry is in `dir` under exactly `name`. Where names that
-// differ in letter case alone would name the same entry, only the listing
-// tells the spelling.
+// Whether the entry is in `dir` under `name`. Where the file system folds
+// letter case, it is also found under a name that differs in case alone:
+// giving it that spelling again does no harm.
 bool IsEntryAt(const TDirectory& dir, const TJournalEntry& entry, TNativeNameView name);

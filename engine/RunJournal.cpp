@@ -64,16 +64,21 @@ void ReadRecord(TJournal& journal, TRecordKind kind, TRecordReader& in) {
       }
       return;
     case TRecordKind::Temporary:
+    case TRecordKind::Linking:
       if (TJournalEntry* entry = EntryAt(journal, in, place)) {
         TNativeName name;
-        if (in.Name(name)) entry->Temporary.push_back(std::move(name));
+        if (in.Name(name))
+          (kind == TRecordKind::Linking ? entry->Linking : entry->Temporary)
+              .push_back(std::move(name));
       }
       return;
     case TRecordKind::Reserved:
+    case TRecordKind::Linked:
       if (TJournalEntry* entry = EntryAt(journal, in, place)) {
-        std::pair<TNativeName, TEntryId> reserved;
-        if (in.Name(reserved.first) && in.Id(reserved.second))
-          entry->Reserved.push_back(std::move(reserved));
+        std::pair<TNativeName, TEntryId> named;
+        if (in.Name(named.first) && in.Id(named.second))
+          (kind == TRecordKind::Linked ? entry->Linked : entry->Reserved)
+              .push_back(std::move(named));
       }
       return;
     case TRecordKind::End:
@@ -237,18 +242,25 @@ void TRunJournal::Done() {
 }
 
 void TRunJournal::TemporaryName(TNativeNameView name) {
-  if (!FActive) return;
-  Record(TRecordKind::Temporary);
-  FPending.Name(name);
-  FPending.End();
-  Flush();
+  Step(TRecordKind::Temporary, name, nullptr);
 }
 
 void TRunJournal::Reserved(TNativeNameView name, const TEntryId& id) {
+  Step(TRecordKind::Reserved, name, &id);
+}
+
+void TRunJournal::Linking(TNativeNameView name) { Step(TRecordKind::Linking, name, nullptr); }
+
+void TRunJournal::Linked(TNativeNameView name, const TEntryId& id) {
+  Step(TRecordKind::Linked, name, &id);
+}
+
+// A step is written at once, before it is taken or right after.
+void TRunJournal::Step(TRecordKind kind, TNativeNameView name, const TEntryId* id) {
   if (!FActive) return;
-  Record(TRecordKind::Reserved);
+  Record(kind);
   FPending.Name(name);
-  FPending.Id(id);
+  if (id) FPending.Id(*id);
   FPending.End();
   Flush();
 }

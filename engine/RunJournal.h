@@ -53,6 +53,16 @@ struct TJournalEntry {
   // Where a move that takes more than one call may have left something.
   std::vector<TNativeName> Temporary;
   std::vector<std::pair<TNativeName, TEntryId>> Reserved;
+  std::vector<TNativeName> Linking;
+  std::vector<std::pair<TNativeName, TEntryId>> Linked;
+
+  // Who the entry is when found under `name`: a hard link may be seen as
+  // another inode (sshfs).
+  TEntryId IdAt(TNativeNameView name) const {
+    for (const auto& [linked, id] : Linked)
+      if (linked == name) return id;
+    return Id;
+  }
 };
 
 struct TJournalDir {
@@ -112,9 +122,12 @@ class TRunJournal final : public TMoveSteps {
 
   void TemporaryName(TNativeNameView name) override;
   void Reserved(TNativeNameView name, const TEntryId& id) override;
+  void Linking(TNativeNameView name) override;
+  void Linked(TNativeNameView name, const TEntryId& id) override;
 
  private:
   void Record(TRecordKind kind);
+  void Step(TRecordKind kind, TNativeNameView name, const TEntryId* id);
   bool Flush();
 
   TStateLock FLock;

@@ -16,17 +16,19 @@ TUndone UndoEntry(const TDirectory* dir, const TJournalEntry& entry) {
   if (!dir) return TUndone::Failed;
   if (!IsEntryAt(*dir, entry, entry.NewName))
     return IsEntryAt(*dir, entry, entry.OldName) ? TUndone::AlreadyBack : TUndone::Failed;
-  // Where the names differ in letter case alone, an entry of exactly the
-  // old name is another one: the entry itself bears the new spelling.
-  bool oldNameListed = false;
-  if (SameButAsciiCase<TNativeChar>(entry.OldName, entry.NewName)) {
+  // Only another entry can bear the old name. Where letter case folds, a
+  // name that differs in case alone finds the entry itself, though FUSE may
+  // number it apart (exFAT): then the listing tells.
+  TEntryInfo atOld;
+  bool oldNameTaken = dir->Identify(entry.OldName, atOld) && !IsEntryAt(*dir, entry, entry.OldName);
+  if (oldNameTaken && SameButAsciiCase<TNativeChar>(entry.OldName, entry.NewName)) {
     std::vector<TDirEntry> listing;
     dir->ReadListing(listing);
-    oldNameListed = std::any_of(listing.begin(), listing.end(),
-                                [&](const TDirEntry& e) { return e.Name == entry.OldName; });
+    oldNameTaken = std::any_of(listing.begin(), listing.end(),
+                               [&](const TDirEntry& e) { return e.Name == entry.OldName; });
   }
   TNativeName current;
-  return dir->Move(entry.NewName, entry.OldName, entry.IsDirectory, oldNameListed, current)
+  return dir->Move(entry.NewName, entry.OldName, entry.IsDirectory, oldNameTaken, current)
              ? TUndone::Restored
              : TUndone::Failed;
 }

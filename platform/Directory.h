@@ -52,6 +52,11 @@ class TMoveSteps {
   virtual void TemporaryName(TNativeNameView name) = 0;
   // `name`, empty, was made to hold the entry; a move onto it follows.
   virtual void Reserved(TNativeNameView name, const TEntryId& id) = 0;
+  // A hard link `name` to the entry is about to be made, and the old name
+  // removed after it; then the link is made, and seen under that name as
+  // `id`, which some file systems (sshfs) give apart from the old name's.
+  virtual void Linking(TNativeNameView name) = 0;
+  virtual void Linked(TNativeNameView name, const TEntryId& id) = 0;
 
  protected:
   ~TMoveSteps() = default;

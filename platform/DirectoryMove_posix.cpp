@@ -17,16 +17,24 @@ using TStep = TDirectory::TStepResult;
 
 TStep NameTakenOrFailed() { return errno == EEXIST ? TStep::NameTaken : TStep::Failed; }
 
+TEntryId IdOf(const struct stat& st) {
+  return {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino), 0};
+}
+
 // A hard link under the new name, then the old name removed: the link fails
 // rather than replace, so this is as safe as the flag. Between the two
 // steps the entry bears both names, never none. `noLinks` tells that the
 // file system has no hard links (EPERM, EOPNOTSUPP).
-TStep LinkAndUnlink(int fd, const char* from, const char* to, bool& noLinks) {
+TStep LinkAndUnlink(int fd, const char* from, const char* to, bool& noLinks, TMoveSteps* steps) {
   noLinks = false;
+  if (steps) steps->Linking(to);
   if (::linkat(fd, from, fd, to, 0) != 0) {
     noLinks = errno == EPERM || errno == EOPNOTSUPP || errno == ENOSYS;
     return NameTakenOrFailed();
   }
+  struct stat linked;
+  if (steps && ::fstatat(fd, to, &linked, AT_SYMLINK_NOFOLLOW) == 0)
+    steps->Linked(to, IdOf(linked));
   if (::unlinkat(fd, from, 0) == 0) return TStep::Done;
   ::unlinkat(fd, to, 0);
   return TStep::Failed;
@@ -37,10 +45,6 @@ bool IsUntouchedReservation(int fd, const char* name, const struct stat& mine) {
   struct stat now;
   return ::fstatat(fd, name, &now, AT_SYMLINK_NOFOLLOW) == 0 && now.st_dev == mine.st_dev &&
          now.st_ino == mine.st_ino && now.st_size == 0;
-}
-
-TEntryId IdOf(const struct stat& st) {
-  return {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino), 0};
 }
 
 // Copies what the reservation open as `from` holds into a new file `name`.
@@ -143,7 +147,7 @@ TDirectory::TStepResult TDirectory::MoveNoReplace(TNativeNameView fromName, TNat
   if (errno != EINVAL && errno != ENOSYS) return TStepResult::Failed;
   if (isDirectory) return MoveDirectoryOntoReservation(FFd, from.c_str(), to.c_str(), steps);
   bool noLinks;
-  const TStepResult linked = LinkAndUnlink(FFd, from.c_str(), to.c_str(), noLinks);
+  const TStepResult linked = LinkAndUnlink(FFd, from.c_str(), to.c_str(), noLinks, steps);
   return noLinks ? MoveOntoReservation(FFd, from.c_str(), to.c_str(), steps) : linked;
 }
 

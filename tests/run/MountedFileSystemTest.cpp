@@ -1,4 +1,6 @@
 #include <fcntl.h>
+#include <stdlib.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,6 +13,7 @@
 
 #include "MountedFileSystem.h"
 #include "RunFixture.h"
+#include "RunJournal.h"
 
 using Rows = std::vector<std::pair<std::string, TLogKind>>;
 using Names = std::vector<std::string>;
@@ -192,4 +195,40 @@ TEST_P(Mounted, NeverDestroysWhatAnotherProcessWritesToTheNewName) {
     }
   }
   EXPECT_EQ(Engine.FileCount, renamed);
+}
+
+// Undo on file systems without the flag: case-only renames by way of a
+// temporary name, reservations, hard links, a collision.
+TEST_P(Mounted, UndoGivesBackWhatTheRunRenamed) {
+  Tree.MakeDir("mnt/r");
+  Tree.MakeFile("mnt/r/abc.txt", "1");
+  Tree.MakeFile("mnt/r/q1.txt", "2");
+  Tree.MakeFile("mnt/r/q2.txt", "3");
+  Tree.MakeFile("mnt/r/W2.TXT", "taken");
+  Tree.MakeDir("mnt/r/sub");
+  Tree.MakeFile("mnt/r/sub/in.txt", "4");
+  Tree.MakeDir("mnt/r/qdir");
+  Tree.MakeFile("mnt/r/qdir/x", "5");
+  // sshfs numbers a file anew when it gets a hard link.
+  const bool inodes = GetParam() != TFileSystemKind::Sshfs;
+  const Names before = Tree.Snapshot("mnt", inodes);
+  TRenameOptions options = Options("mnt/r");
+  options.ToUpperCase = true;
+  options.Table = {u"q=w"};
+  Engine.RunRename(options);
+  const int renamed = Engine.FileCount + Engine.AdrCount;
+  ASSERT_GE(renamed, 4);
+  ASSERT_NE(Tree.Snapshot("mnt", inodes), before);
+
+  TRenameEngine undo;
+  undo.UndoLastRun();
+  EXPECT_EQ(undo.FileCount + undo.AdrCount, renamed);
+  EXPECT_EQ(Tree.Snapshot("mnt", inodes), before);
+  ASSERT_TRUE(FFileSystem->ShowStoredNames());
+  // lowntfs-3g with ignore_case stores the names it makes in lower case.
+  const char* taken = GetParam() == TFileSystemKind::NtfsIgnoreCase ? "w2.txt" : "W2.TXT";
+  Names stored{taken, "abc.txt", "q1.txt", "q2.txt", "qdir", "sub"};
+  std::sort(stored.begin(), stored.end());
+  EXPECT_EQ(Tree.List("mnt/r"), stored);
+  EXPECT_FALSE(LastRunToUndo());
 }

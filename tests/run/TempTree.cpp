@@ -62,7 +62,7 @@ std::vector<std::string> TTempTree::ListAll() const {
   return paths;
 }
 
-std::vector<std::string> TTempTree::Snapshot(const std::string& relative) const {
+std::vector<std::string> TTempTree::Snapshot(const std::string& relative, bool inodes) const {
   std::vector<std::string> entries;
   std::vector<std::string> pending{""};
   while (!pending.empty()) {
@@ -72,7 +72,7 @@ std::vector<std::string> TTempTree::Snapshot(const std::string& relative) const 
       const std::string path = at + "/" + name;
       struct stat st;
       if (::lstat(At(relative + path).c_str(), &st) != 0) continue;
-      std::string shown = path + " " + std::to_string(st.st_ino);
+      std::string shown = inodes ? path + " " + std::to_string(st.st_ino) : path;
       if (S_ISDIR(st.st_mode))
         pending.push_back(path);
       else

@@ -31,7 +31,7 @@ class TTempTree {
   // Every entry under a directory, however deep, as "path inode" and for a
   // file its content too, sorted: equal when the same entries bear the same
   // names byte for byte with the same contents.
-  std::vector<std::string> Snapshot(const std::string& relative) const;
+  std::vector<std::string> Snapshot(const std::string& relative, bool inodes = true) const;
 
  private:
   std::string FPath;

@@ -14,6 +14,7 @@
 
 #include "PreviewCheck.h"
 #include "RenameEngine.h"
+#include "RunJournal.h"
 #include "TempDir.h"
 
 // Rename runs on real directories of the Windows file system, where names
@@ -141,6 +142,41 @@ TEST_F(WindowsFileSystem, RenamesByLetterCaseAlone) {
                                             {Dir.At(L"r\\sub\\photo.jpg"), lkFileRenamed}}));
   EXPECT_EQ(Engine.FileCount, 2);
   EXPECT_EQ(Engine.AdrCount, 2);
+}
+
+// Undo gives every entry its old name back, a change of letter case alone
+// included, and leaves alone what the run could not rename. The journal is
+// kept in the test's own directory.
+TEST_F(WindowsFileSystem, UndoGivesBackWhatTheRunRenamed) {
+  Dir.MakeDir(L"state");
+  wchar_t local[MAX_PATH];
+  const DWORD size = GetEnvironmentVariableW(L"LOCALAPPDATA", local, MAX_PATH);
+  ASSERT_TRUE(SetEnvironmentVariableW(L"LOCALAPPDATA", Dir.At(L"state").c_str()));
+  Dir.MakeDir(L"Čaj");
+  Dir.MakeDir(L"Čaj\\Šálek");
+  Dir.MakeFile(L"Čaj\\Šálek\\Žluťoučký.txt", "1");
+  Dir.MakeFile(L"Čaj\\notes.txt", "2");
+  Dir.MakeFile(L"Čaj\\á.txt", "5");
+  Dir.MakeFile(L"Čaj\\A.TXT", "taken");
+  const Names before = Dir.ListAll(L"Čaj");
+  TRenameOptions options = Options(L"Čaj");
+  options.ToUpperCase = true;
+  Engine.RunRename(options);
+  ASSERT_EQ(Engine.FileCount, 2);
+  ASSERT_EQ(Engine.AdrCount, 2);
+  ASSERT_TRUE(LastRunToUndo());
+  EXPECT_EQ(LastRunToUndo()->FileCount, 2);
+
+  TRenameEngine undo;
+  undo.UndoLastRun();
+  EXPECT_EQ(undo.FileCount, 2);
+  EXPECT_EQ(undo.AdrCount, 2);
+  EXPECT_EQ(Dir.ListAll(L"Čaj"), before);
+  EXPECT_EQ(Dir.Read(L"Čaj\\Šálek\\Žluťoučký.txt"), "1");
+  EXPECT_EQ(Dir.Read(L"Čaj\\á.txt"), "5");
+  EXPECT_EQ(Dir.Read(L"Čaj\\A.TXT"), "taken");
+  EXPECT_FALSE(LastRunToUndo());
+  SetEnvironmentVariableW(L"LOCALAPPDATA", size > 0 && size < MAX_PATH ? local : nullptr);
 }
 
 // Each name here would change into one that Windows refuses or that only the
