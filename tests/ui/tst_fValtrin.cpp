@@ -126,6 +126,7 @@ class TestfValtrin : public QObject {
   void runKeepsTheWindowAliveButOpen();
   void runTakesOnlyEscAndStornoAndShowsItsProgress();
   void previewShortcutWorksInEveryEdit();
+  void undoShortcutAsksInEveryEdit();
   void yesNoBoxSpeaksCzech();
   void previewArrowHasAGlyph();
   void folderBrowserSetsThePathAndMovesTheFocus();
@@ -656,6 +657,34 @@ void TestfValtrin::previewShortcutWorksInEveryEdit() {
   QCOMPARE(Control<QLineEdit>("ePath")->text(), QStringLiteral("/nikde"));
   QCOMPARE(Control<QLineEdit>("eMask")->text(), QStringLiteral("*.*"));
   QCOMPARE(Control<QPlainTextEdit>("mTable")->toPlainText(), table);
+}
+
+// After a run, the undo's shortcut asks its question with the focus in any
+// of the edits; answered "Ne", it changes nothing.
+void TestfValtrin::undoShortcutAsksInEveryEdit() {
+  QTemporaryDir tree;
+  MakeFile(tree.filePath(QStringLiteral("č.txt")));
+  FWindow = OpenWindow();
+  Control<QLineEdit>("ePath")->setText(tree.path());
+  AnswerModal([](QWidget* modal) { modal->close(); });
+  QTest::mouseClick(Control<QPushButton>("bOK"), Qt::LeftButton);
+  QCOMPARE(Names(tree.path()), QStringList{QStringLiteral("c.txt")});
+  for (const char* name : {"ePath", "eMask", "mTable"}) {
+    // Offscreen, a closed box leaves no window active.
+    QApplication::setActiveWindow(FWindow.get());
+    QVERIFY(QTest::qWaitForWindowActive(FWindow.get()));
+    QWidget* edit = FWindow->findChild<QWidget*>(QLatin1String(name));
+    edit->setFocus();
+    QString question;
+    AnswerModal([&](QWidget* modal) {
+      question = static_cast<QMessageBox*>(modal)->text();
+      QTest::keyClick(modal, Qt::Key_Escape);
+    });
+    QTest::keyClick(FWindow->windowHandle(), Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
+    QVERIFY2(question.endsWith(QStringLiteral("zpět:\r\r1 souborů\r0 adresářů")), name);
+    QCOMPARE(FWindow->focusWidget(), edit);
+  }
+  QCOMPARE(Names(tree.path()), QStringList{QStringLiteral("c.txt")});
 }
 
 // The question before an undo: "Ano" and "Ne", no icon, "Ano" for Enter;

@@ -704,6 +704,47 @@ TEST_F(Win32Window, PreviewFromTheMenuAndItsShortcut) {
   EXPECT_TRUE(answerer.Seen().empty());
 }
 
+// After a run, Ctrl+Shift+V with the focus in an edit, or V in the open
+// menu, asks first, in Czech; "Ne" changes nothing, Enter ("Ano") gives the
+// old names back and reports them. Then there is nothing left to undo.
+TEST_F(Win32Window, UndoAsksInCzechThenGivesTheNamesBack) {
+  const TTempDir& tree = OpenOnTree();
+  const std::vector<std::wstring> before = tree.List();
+  {
+    const TBoxAnswerer answerer(IDOK);
+    Click(idOK);
+  }
+  const std::vector<std::wstring> renamed = tree.List();
+  ASSERT_NE(renamed, before);
+  {
+    const TBoxAnswerer answerer(IDNO);
+    SetFocus(Control(ideMask));
+    PressKeyWith('V', true, true);
+    ASSERT_EQ(answerer.Seen().size(), 1u);
+    const TModalBox& box = answerer.Seen().front();
+    EXPECT_EQ(box.Caption, L"Vrátit poslední přejmenování");
+    EXPECT_EQ(box.ButtonTexts, (std::vector<std::wstring>{L"&Ano", L"&Ne"}));
+    EXPECT_EQ(box.DefaultButton, IDYES);
+    ASSERT_EQ(box.Texts.size(), 1u);
+    EXPECT_EQ(box.Texts[0].rfind(L"Vrátit přejmenování z ", 0), 0u);
+    EXPECT_NE(box.Texts[0].find(L"?\r\rPůvodní jména dostane zpět:\r\r3 souborů\r1 adresářů"),
+              std::wstring::npos);
+    EXPECT_EQ(WindowText(Control(ideMask)), L"*.*");
+  }
+  EXPECT_EQ(tree.List(), renamed);
+
+  const TBoxAnswerer answerer(kPressEnter);
+  const TMenuSeen menu = OpenLogMenu({L'v'});
+  ASSERT_EQ(menu.Enabled.size(), 4u);
+  EXPECT_TRUE(menu.Enabled[3]);
+  ASSERT_EQ(answerer.Seen().size(), 2u);
+  EXPECT_EQ(answerer.Seen()[1].Texts,
+            std::vector<std::wstring>{L"Vráceno:\r\r3 souborů\r1 adresářů"});
+  EXPECT_EQ(tree.List(), before);
+  EXPECT_EQ(SendMessageW(Control(idlbMessage), LB_GETCOUNT, 0, 0), 4);
+  EXPECT_FALSE(OpenLogMenu({VK_ESCAPE}).Enabled[3]);
+}
+
 // The question before an undo answers in Czech whatever the system's
 // language: "Ano" and "Ne", "Ano" the default, which Enter presses.
 TEST_F(Win32Window, YesNoBoxSpeaksCzech) {

@@ -380,6 +380,59 @@ TEST_F(WindowTest, PreviewShowsWhatTheRunWillDo) {
   EXPECT_EQ(view.Window.Log().Count(), 4u);
 }
 
+// The preview needs a path, as a run does; the undo a run to undo, also
+// one from before the program started.
+TEST_F(WindowTest, MenuItemsFollowThePathAndTheLastRun) {
+  TFakeView& view = Open();
+  EXPECT_FALSE(view[Nhledpejmenovn1].Enabled);
+  EXPECT_FALSE(view[Vrtitposlednpejmenovn1].Enabled);
+  MakeTree();
+  EXPECT_TRUE(view[Nhledpejmenovn1].Enabled);
+  EXPECT_FALSE(view[Vrtitposlednpejmenovn1].Enabled);
+  Run();
+  EXPECT_TRUE(view[Vrtitposlednpejmenovn1].Enabled);
+
+  TFakeView restarted;
+  restarted.Window.FormCreate();
+  EXPECT_TRUE(restarted[Vrtitposlednpejmenovn1].Enabled);
+  view.Type(ePath, u"");
+  EXPECT_FALSE(view[Nhledpejmenovn1].Enabled);
+}
+
+// The undo asks first, with the counts and the time of the run; "Ne"
+// changes nothing, "Ano" gives the old names back and reports it in the
+// form of the run's summary. Then there is nothing left to undo.
+TEST_F(WindowTest, UndoAsksThenGivesTheOldNamesBack) {
+  TFakeView& view = Open();
+  MakeTree();
+  const std::vector<std::u16string> before = Names(FTree);
+  Run();
+  const std::vector<std::u16string> renamed = Names(FTree);
+  const std::optional<TLastRun> last = LastRunToUndo();
+  ASSERT_TRUE(last);
+
+  view.Answer = false;
+  view.Window.Vrtitposlednpejmenovn1Click();
+  ASSERT_EQ(view.Questions.size(), 1u);
+  EXPECT_EQ(view.Questions[0].Caption, u"Vrátit poslední přejmenování");
+  EXPECT_EQ(view.Questions[0].Text,
+            u"Vrátit přejmenování z " + CzechDateTime(last->When) +
+                u"?\r\rPůvodní jména dostane zpět:\r\r3 souborů\r1 adresářů");
+  EXPECT_EQ(Names(FTree), renamed);
+  EXPECT_EQ(view.Messages.size(), 1u);
+
+  view.Answer = true;
+  view.Window.Vrtitposlednpejmenovn1Click();
+  EXPECT_EQ(Names(FTree), before);
+  ASSERT_EQ(view.Messages.size(), 2u);
+  EXPECT_EQ(view.Messages[1].Caption, u"Výsledek přejmenování");
+  EXPECT_EQ(view.Messages[1].Text, u"Vráceno:\r\r3 souborů\r1 adresářů");
+  EXPECT_EQ(view.ShownRows, 4u);
+  EXPECT_FALSE(view[Vrtitposlednpejmenovn1].Enabled);
+  view.Window.Vrtitposlednpejmenovn1Click();
+  EXPECT_EQ(view.Questions.size(), 2u);
+}
+
 TEST_F(WindowTest, DashIsTheReplacementCharacter) {
   MakeFile(FTree / u8"a b_c.txt");
   TFakeView& view = Open();
