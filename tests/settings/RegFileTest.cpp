@@ -5,11 +5,10 @@
 #include <gtest/gtest.h>
 
 #include "RegFile.h"
-#include "Utf16File.h"
+#include "SettingsKey.h"
+#include "Utf16Bytes.h"
 
 namespace {
-
-using TBytes = std::vector<std::uint8_t>;
 
 std::string Key(std::string_view values) {
   return "Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\Software\\Test]\n" +
@@ -21,16 +20,6 @@ std::optional<TRegFileValue> OnlyValue(const std::string& text) {
   const TRegFile file = ParseRegFile(text);
   if (file.Keys.size() != 1 || file.Keys[0].Values.size() != 1) return std::nullopt;
   return file.Keys[0].Values[0];
-}
-
-TBytes Utf16z(std::u16string_view text) {
-  TBytes data;
-  for (char16_t c : text) {
-    data.push_back(static_cast<std::uint8_t>(c));
-    data.push_back(static_cast<std::uint8_t>(c >> 8));
-  }
-  data.insert(data.end(), {0, 0});
-  return data;
 }
 
 struct TValueCase {
@@ -52,11 +41,11 @@ INSTANTIATE_TEST_SUITE_P(
     Spellings, RegFileValueTest,
     ::testing::Values(
         TValueCase{R"("Path"="C:\\Fotky \"2024\"")",
-                   {u"Path", TRegValueType::String, Utf16z(u"C:\\Fotky \"2024\"")}},
-        TValueCase{R"("P"="a\b")", {u"P", TRegValueType::String, Utf16z(u"a\\b")}},
+                   {u"Path", TRegValueType::String, StringData(u"C:\\Fotky \"2024\"")}},
+        TValueCase{R"("P"="a\b")", {u"P", TRegValueType::String, StringData(u"a\\b")}},
         TValueCase{"\"Jméno\"=\"Příliš žluťoučký\"",
-                   {u"Jméno", TRegValueType::String, Utf16z(u"Příliš žluťoučký")}},
-        TValueCase{R"(@="default")", {u"", TRegValueType::String, Utf16z(u"default")}},
+                   {u"Jméno", TRegValueType::String, StringData(u"Příliš žluťoučký")}},
+        TValueCase{R"(@="default")", {u"", TRegValueType::String, StringData(u"default")}},
         TValueCase{R"("N" = dword:0000FFfe)", {u"N", TRegValueType::DWord, {0xfe, 0xff, 0, 0}}},
         TValueCase{R"("N"=DWORD:7)", {u"N", TRegValueType::DWord, {7, 0, 0, 0}}},
         TValueCase{R"("B"=hex:)", {u"B", TRegValueType::Binary, {}}},
@@ -64,7 +53,7 @@ INSTANTIATE_TEST_SUITE_P(
         TValueCase{R"("Q"=hex(b):01,00,00,00,00,00,00,00)",
                    {u"Q", TRegValueType::QWord, {1, 0, 0, 0, 0, 0, 0, 0}}},
         TValueCase{R"("S"=hex(1):61,00,0a,00,62,00,00,00)",
-                   {u"S", TRegValueType::String, Utf16z(u"a\nb")}},
+                   {u"S", TRegValueType::String, StringData(u"a\nb")}},
         TValueCase{"\"T\"=hex(7):41,00,00,00,\\\n  42,00,\\\n\t00,00,00,00\r",
                    {u"T", TRegValueType::MultiString, {0x41, 0, 0, 0, 0x42, 0, 0, 0, 0, 0}}}));
 
@@ -104,7 +93,7 @@ TEST(RegFileTest, KeysAndNamesMatchWithoutCaseAndTheLastDataWins) {
   const TRegFileKey& key = file.Keys[0];
   EXPECT_EQ(key.Path, u"HKEY_CURRENT_USER\\Software\\Test");
   ASSERT_EQ(key.Values.size(), 2u);
-  EXPECT_EQ(key.Values[0], (TRegFileValue{u"Path", TRegValueType::String, Utf16z(u"two")}));
+  EXPECT_EQ(key.Values[0], (TRegFileValue{u"Path", TRegValueType::String, StringData(u"two")}));
   EXPECT_NE(file.FindKey(u"HKEY_Current_User\\SOFTWARE\\test"), nullptr);
   EXPECT_NE(key.FindValue(u"other"), nullptr);
 }
@@ -121,7 +110,7 @@ TEST(RegFileTest, ValuesOutsideAKnownKeyAreIgnored) {
 
 TEST(RegFileTest, ReadsUtf16WithByteOrderMarkAndUtf8WithOrWithout) {
   const std::string text = Key("\"Ž\"=\"ř\"\r");
-  const TRegFileValue expected{u"Ž", TRegValueType::String, Utf16z(u"ř")};
+  const TRegFileValue expected{u"Ž", TRegValueType::String, StringData(u"ř")};
   // An odd byte at the end of UTF-16 is dropped.
   for (const std::string& bytes : {text, "\xEF\xBB\xBF" + text, Utf16File(text) + "x"}) {
     const auto value = OnlyValue(bytes);
@@ -133,9 +122,9 @@ TEST(RegFileTest, ReadsUtf16WithByteOrderMarkAndUtf8WithOrWithout) {
 TEST(RegFileTest, UndecodableTextBecomesReplacementCharacters) {
   // A stray UTF-8 byte and, in UTF-16, a lone surrogate: both are read as
   // U+FFFD, so what is read can always be written back.
-  EXPECT_EQ(OnlyValue(Key("\"P\"=\"a\xff\""))->Data, Utf16z(u"a\uFFFD"));
+  EXPECT_EQ(OnlyValue(Key("\"P\"=\"a\xff\""))->Data, StringData(u"a\uFFFD"));
   const std::string utf16("\xFF\xFE[\0a\0]\0\n\0\"\0P\0\"\0=\0\"\0\x00\xD8\"\0", 24);
-  EXPECT_EQ(OnlyValue(utf16)->Data, Utf16z(u"\uFFFD"));
+  EXPECT_EQ(OnlyValue(utf16)->Data, StringData(u"\uFFFD"));
 }
 
 TEST(RegFileTest, BinaryJunkGivesNoKeys) {
@@ -149,9 +138,9 @@ TEST(RegFileTest, BinaryJunkGivesNoKeys) {
 TEST(RegFileTest, FormatsEachTypeAsTheRegistryEditorExportsIt) {
   TRegFile file;
   TRegFileKey& key = file.AddKey(u"HKEY_CURRENT_USER\\Software\\Test");
-  key.SetValue({u"Path", TRegValueType::String, Utf16z(u"C:\\Fotky \"Léto\"")});
-  key.SetValue({u"Multi", TRegValueType::String, Utf16z(u"a\nb")});
-  key.SetValue({u"", TRegValueType::String, Utf16z(u"")});
+  key.SetValue({u"Path", TRegValueType::String, StringData(u"C:\\Fotky \"Léto\"")});
+  key.SetValue({u"Multi", TRegValueType::String, StringData(u"a\nb")});
+  key.SetValue({u"", TRegValueType::String, StringData(u"")});
   key.SetValue({u"Flag", TRegValueType::DWord, {0xfb, 0xff, 0xff, 0xff}});
   key.SetValue({u"Short", TRegValueType::DWord, {1}});
   key.SetValue({u"NoNul", TRegValueType::String, {0x61, 0x00}});
@@ -209,8 +198,8 @@ TEST(RegFileTest, WhatIsWrittenReadsBackTheSame) {
   TRegFile file;
   TBytes all;
   for (int i = 0; i < 256; ++i) all.push_back(static_cast<std::uint8_t>(i));
-  TRegFileKey& key = file.AddKey(u"HKEY_CURRENT_USER\\Software\\Pelvan\\Valtrin");
-  key.SetValue({u"Path", TRegValueType::String, Utf16z(u"\\\\server\\\"share\"\\Фото\r\n\t😀")});
+  TRegFileKey& key = file.AddKey(kSettingsKeyName);
+  key.SetValue({u"Path", TRegValueType::String, StringData(u"\\\\server\\\"share\"\\Фото\r\n\t😀")});
   key.SetValue({u"Lone", TRegValueType::String, {0x00, 0xd8, 0x00, 0x00}});
   key.SetValue({u"Raw", TRegValueType::Binary, all});
   key.SetValue({u"Zero", TRegValueType::None, {}});

@@ -18,6 +18,7 @@
 #include "RenameOptions.h"
 #include "Settings.h"
 #include "SettingsDir.h"
+#include "SettingsKey.h"
 #include "TextHelpers.h"
 #include "Utf16Le.h"
 
@@ -28,8 +29,7 @@ namespace {
 constexpr const char* kWine = VALTRIN_WINE;
 constexpr const char* kWineServer = VALTRIN_WINESERVER;
 constexpr const char* kWinePrefix = VALTRIN_WINE_PREFIX;
-constexpr std::u16string_view kKeyPath = u"HKEY_CURRENT_USER\\Software\\Pelvan\\Valtrin";
-constexpr const char* kKey = "HKEY_CURRENT_USER\\Software\\Pelvan\\Valtrin";
+const std::string kKey = Utf16ToUtf8(kSettingsKeyName);
 
 // Every DWORD of the one set is the opposite of the other's; between them they
 // hold Cyrillic, Czech, Greek and non-BMP letters, quotes and backslashes,
@@ -158,10 +158,10 @@ TEST_P(RegeditTest, SavedFileImportsIntact) {
   const TRegFile ours = ParseRegFile(saved);
   const TRegFile theirs = ParseRegFile(exported);
   ASSERT_EQ(theirs.Keys.size(), 1u);
-  ASSERT_NE(ours.FindKey(kKeyPath), nullptr);
+  ASSERT_NE(ours.FindKey(kSettingsKeyName), nullptr);
   const TRegFileKey& key = theirs.Keys[0];
   EXPECT_EQ(key.Values.size(), 14u);
-  for (const auto& value : ours.FindKey(kKeyPath)->Values) {
+  for (const auto& value : ours.FindKey(kSettingsKeyName)->Values) {
     const TRegFileValue* imported = key.FindValue(value.Name);
     ASSERT_NE(imported, nullptr) << Utf16ToUtf8(value.Name);
     EXPECT_EQ(*imported, value) << Utf16ToUtf8(value.Name);
@@ -171,7 +171,7 @@ TEST_P(RegeditTest, SavedFileImportsIntact) {
 
   // Spelled, escaped and wrapped as regedit writes it, to the byte.
   TRegFile sorted;
-  sorted.Keys.push_back(SortedByName(*ours.FindKey(kKeyPath)));
+  sorted.Keys.push_back(SortedByName(*ours.FindKey(kSettingsKeyName)));
   EXPECT_EQ(FormatRegFile(sorted), exported);
 }
 
@@ -199,7 +199,7 @@ TEST_P(RegeditTest, ExportLoadsAndSavesUnchanged) {
   RegAdd("Table", "REG_MULTI_SZ", table);
   // Someone else's value and key beside ours.
   RegAdd("Jiná", "REG_EXPAND_SZ", "%USERPROFILE%\\Фото");
-  ASSERT_EQ(Wine({"reg", "add", std::string(kKey) + "\\Podklíč", "/v", "X", "/t", "REG_QWORD", "/d",
+  ASSERT_EQ(Wine({"reg", "add", kKey + "\\Podklíč", "/v", "X", "/t", "REG_QWORD", "/d",
                   "0x123456789", "/f"}),
             0);
   const std::string exported = Export();

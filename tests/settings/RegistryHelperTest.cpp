@@ -4,27 +4,26 @@
 
 #include "RegistryHelper.h"
 #include "SettingsDir.h"
+#include "SettingsKey.h"
 
 namespace {
 
 using TBytes = std::vector<std::uint8_t>;
 using TLines = std::vector<std::u16string>;
 
-constexpr std::u16string_view kKey = u"\\Software\\Pelvan\\Valtrin\\";
-
 class RegistryHelperTest : public SettingsDirTest {
  protected:
   // Stores a value through a key opened for writing and closed again.
   void Store(TRegValueType type, const TBytes& data) {
     TRegistry registry;
-    ASSERT_TRUE(registry.OpenKey(kKey, true));
+    ASSERT_TRUE(registry.OpenKey(kSettingsKey, true));
     ASSERT_TRUE(registry.WriteRawData(u"Table", type, data));
     ASSERT_TRUE(registry.CloseKey());
   }
 
   TBytes StoredBytes() {
     TRegistry registry;
-    EXPECT_TRUE(registry.OpenKeyReadOnly(kKey));
+    EXPECT_TRUE(registry.OpenKeyReadOnly(kSettingsKey));
     EXPECT_EQ(registry.GetDataType(u"Table"), TRegValueType::MultiString);
     TBytes data(
         static_cast<std::size_t>(std::max<std::int64_t>(registry.GetDataSize(u"Table"), 0)));
@@ -34,7 +33,7 @@ class RegistryHelperTest : public SettingsDirTest {
 
   TBytes WrittenBytes(const TLines& lines) {
     TRegistryHelper registry;
-    EXPECT_TRUE(registry.OpenKey(kKey, true));
+    EXPECT_TRUE(registry.OpenKey(kSettingsKey, true));
     EXPECT_TRUE(registry.WriteMultiString(u"Table", lines));
     EXPECT_TRUE(registry.CloseKey());
     return StoredBytes();
@@ -44,7 +43,7 @@ class RegistryHelperTest : public SettingsDirTest {
   // that shows whether it was touched.
   std::pair<bool, TLines> Read() {
     TRegistryHelper registry;
-    EXPECT_TRUE(registry.OpenKeyReadOnly(kKey));
+    EXPECT_TRUE(registry.OpenKeyReadOnly(kSettingsKey));
     TLines lines{u"untouched"};
     const bool read = registry.ReadMultiString(u"Table", lines);
     return {read, lines};
@@ -103,7 +102,7 @@ TEST_F(RegistryHelperTest, NoDataOrAnotherTypeLeavesTheLinesAlone) {
   EXPECT_EQ(Read(), std::make_pair(false, TLines{u"untouched"}));
 
   TRegistryHelper registry;
-  ASSERT_TRUE(registry.OpenKeyReadOnly(kKey));
+  ASSERT_TRUE(registry.OpenKeyReadOnly(kSettingsKey));
   TLines lines{u"untouched"};
   EXPECT_FALSE(registry.ReadMultiString(u"Missing", lines));
   EXPECT_EQ(lines, TLines{u"untouched"});

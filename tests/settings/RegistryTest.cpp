@@ -8,11 +8,9 @@
 #include "RegFileStore.h"
 #include "Registry.h"
 #include "SettingsDir.h"
-#include "Utf16File.h"
+#include "Utf16Bytes.h"
 
 namespace {
-
-constexpr std::u16string_view kKey = u"\\Software\\Pelvan\\Valtrin\\";
 
 class RegistryTest : public SettingsDirTest {
  protected:
@@ -26,20 +24,21 @@ class RegistryTest : public SettingsDirTest {
 
 TEST_F(RegistryTest, ReadOnlyOpenFailsWithoutFileOrKey) {
   TRegistry registry;
-  EXPECT_FALSE(registry.OpenKeyReadOnly(kKey));
+  EXPECT_FALSE(registry.OpenKeyReadOnly(kSettingsKey));
   EXPECT_FALSE(std::filesystem::exists(ConfigDir()));  // reading creates nothing
 
   WriteStore(
       "Windows Registry Editor Version "
       "5.00\n\n[HKEY_CURRENT_USER\\Software\\Other]\n\"A\"=\"x\"\n");
-  EXPECT_FALSE(registry.OpenKeyReadOnly(kKey));
-  EXPECT_FALSE(registry.OpenKey(kKey, false));
+  EXPECT_FALSE(registry.OpenKeyReadOnly(kSettingsKey));
+  EXPECT_FALSE(registry.OpenKey(kSettingsKey, false));
   EXPECT_FALSE(registry.ValueExists(u"A"));
 }
 
 TEST_F(RegistryTest, KeyPathIsFoundWhateverItsCaseAndBackslashes) {
   WriteStore("[hkey_current_user\\SOFTWARE\\pelvan\\valtrin]\n\"Masks\"=\"*.JPG\"\n");
-  for (std::u16string_view path : {kKey, std::u16string_view(u"Software\\Pelvan\\Valtrin")}) {
+  for (std::u16string_view path :
+       {kSettingsKey, std::u16string_view(u"Software\\Pelvan\\Valtrin")}) {
     TRegistry registry;
     ASSERT_TRUE(registry.OpenKeyReadOnly(path));
     EXPECT_EQ(registry.ReadString(u"MASKS"), u"*.JPG");
@@ -48,7 +47,7 @@ TEST_F(RegistryTest, KeyPathIsFoundWhateverItsCaseAndBackslashes) {
 
 TEST_F(RegistryTest, CreatesAPrivateDirectoryAndFile) {
   TRegistry registry;
-  ASSERT_TRUE(registry.OpenKey(kKey, true));
+  ASSERT_TRUE(registry.OpenKey(kSettingsKey, true));
   EXPECT_TRUE(registry.WriteString(u"Path", u"/data"));
   EXPECT_TRUE(registry.CloseKey());
 
@@ -64,7 +63,7 @@ TEST_F(RegistryTest, CreatesAPrivateDirectoryAndFile) {
 TEST_F(RegistryTest, ValuesReadBackByTypeAndOtherTypesReadAsMissing) {
   {
     TRegistry registry;
-    ASSERT_TRUE(registry.OpenKey(kKey, true));
+    ASSERT_TRUE(registry.OpenKey(kSettingsKey, true));
     EXPECT_TRUE(registry.WriteString(u"S", u"text"));
     EXPECT_TRUE(registry.WriteBool(u"B", true));
     EXPECT_TRUE(registry.WriteInteger(u"I", -5));
@@ -75,7 +74,7 @@ TEST_F(RegistryTest, ValuesReadBackByTypeAndOtherTypesReadAsMissing) {
     EXPECT_FALSE(registry.WriteString(u"Bad\nName", u"x"));  // the file could not carry it
   }                                                          // the destructor closes and stores
   TRegistry registry;
-  ASSERT_TRUE(registry.OpenKeyReadOnly(kKey));
+  ASSERT_TRUE(registry.OpenKeyReadOnly(kSettingsKey));
   EXPECT_EQ(registry.ReadString(u"S"), u"text");
   EXPECT_EQ(registry.ReadString(u"X"), u"a");
   EXPECT_EQ(registry.ReadBool(u"B"), true);
@@ -108,7 +107,7 @@ TEST_F(RegistryTest, SavingKeepsWhatIsNotOurs) {
       "[HKEY_CURRENT_USER\\Software\\Pelvan\\Valtrin]\n"
       "\"path\"=\"old\"\n\"Foreign\"=hex:01,02\n\"Broken\"=dword:xyz\n");
   TRegistry registry;
-  ASSERT_TRUE(registry.OpenKey(kKey, true));
+  ASSERT_TRUE(registry.OpenKey(kSettingsKey, true));
   registry.WriteString(u"Path", u"new");
   registry.WriteBool(u"SubDir", true);
   ASSERT_TRUE(registry.CloseKey());
@@ -124,7 +123,7 @@ TEST_F(RegistryTest, SavingKeepsWhatIsNotOurs) {
 
 TEST_F(RegistryTest, SavingKeepsWhatAnotherProgramStoredMeanwhile) {
   TRegistry registry;
-  ASSERT_TRUE(registry.OpenKey(kKey, true));
+  ASSERT_TRUE(registry.OpenKey(kSettingsKey, true));
   registry.WriteString(u"Path", u"mine");
   WriteStore(StoreText("\"Path\"=\"theirs\"\n\"Theirs\"=dword:00000002\n"));
   ASSERT_TRUE(registry.CloseKey());
@@ -143,7 +142,7 @@ TEST_F(RegistryTest, AFailedWriteLeavesTheOldFileAndNoLeftovers) {
   ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
 
   TRegistry registry;
-  ASSERT_TRUE(registry.OpenKey(kKey, true));
+  ASSERT_TRUE(registry.OpenKey(kSettingsKey, true));
   registry.WriteString(u"Path", std::u16string(10000, u'x'));
   const bool stored = registry.CloseKey();
   ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &saved), 0);
@@ -157,7 +156,7 @@ TEST_F(RegistryTest, LeftoverOfACrashedSaveIsIgnored) {
   WriteStore(StoreText("\"Path\"=\"old\"\n"));
   std::ofstream(StoreDir() + "/.Valtrin.reg-Ab12Cd") << StoreText("\"Path\"=\"half");
   TRegistry registry;
-  ASSERT_TRUE(registry.OpenKey(kKey, false));
+  ASSERT_TRUE(registry.OpenKey(kSettingsKey, false));
   EXPECT_EQ(registry.ReadString(u"Path"), u"old");
   registry.WriteString(u"Path", u"new");
   EXPECT_TRUE(registry.CloseKey());
@@ -170,7 +169,7 @@ TEST_F(RegistryTest, ALinkedFileIsReplacedWhereItLives) {
   std::filesystem::create_directories(StoreDir());
   std::filesystem::create_symlink(target, StorePath());
   TRegistry registry;
-  ASSERT_TRUE(registry.OpenKey(kKey, false));
+  ASSERT_TRUE(registry.OpenKey(kSettingsKey, false));
   registry.WriteString(u"Path", u"new");
   EXPECT_TRUE(registry.CloseKey());
   EXPECT_TRUE(std::filesystem::is_symlink(StorePath()));
@@ -181,8 +180,8 @@ TEST_F(RegistryTest, AnOversizedFileIsNeitherReadNorReplaced) {
   const std::string huge = StoreText("\"Path\"=\"x\"\n") + std::string(kRegFileMaxBytes, ';');
   WriteStore(huge);
   TRegistry registry;
-  EXPECT_FALSE(registry.OpenKeyReadOnly(kKey));
-  EXPECT_FALSE(registry.OpenKey(kKey, true));
+  EXPECT_FALSE(registry.OpenKeyReadOnly(kSettingsKey));
+  EXPECT_FALSE(registry.OpenKey(kSettingsKey, true));
   EXPECT_EQ(ReadStore(), huge);
 }
 
@@ -190,7 +189,7 @@ TEST_F(RegistryTest, ASaveTooLargeToReadBackIsRefused) {
   const std::string old = StoreText("\"Path\"=\"old\"\n");
   WriteStore(old);
   TRegistry registry;
-  ASSERT_TRUE(registry.OpenKey(kKey, true));
+  ASSERT_TRUE(registry.OpenKey(kSettingsKey, true));
   // Each byte of hex data takes three characters of text.
   registry.WriteRawData(u"Big", TRegValueType::Binary,
                         std::vector<std::uint8_t>(kRegFileMaxBytes / 3 + 1));
@@ -203,13 +202,13 @@ TEST_F(RegistryTest, SomethingOtherThanAFileInItsPlaceIsNotRead) {
   ASSERT_EQ(mkfifo(StorePath().c_str(), 0600),
             0);  // opening it for reading would wait for a writer
   TRegistry registry;
-  EXPECT_FALSE(registry.OpenKeyReadOnly(kKey));
-  EXPECT_FALSE(registry.OpenKey(kKey, true));
+  EXPECT_FALSE(registry.OpenKeyReadOnly(kSettingsKey));
+  EXPECT_FALSE(registry.OpenKey(kSettingsKey, true));
 
   std::filesystem::remove(StorePath());
   std::filesystem::create_directory(StorePath());
-  EXPECT_FALSE(registry.OpenKeyReadOnly(kKey));
-  EXPECT_FALSE(registry.OpenKey(kKey, true));
+  EXPECT_FALSE(registry.OpenKeyReadOnly(kSettingsKey));
+  EXPECT_FALSE(registry.OpenKey(kSettingsKey, true));
 }
 
 TEST_F(RegistryTest, LocationFollowsXdgConfigHomeOrHome) {

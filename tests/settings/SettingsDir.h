@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -9,26 +8,17 @@
 
 #include <gtest/gtest.h>
 
+#include "SettingsKey.h"
+#include "SettingsSandbox.h"
+#include "TextHelpers.h"
+
 // Every test gets a configuration directory of its own (XDG_CONFIG_HOME), so
 // the registry file it reads and writes is a real file in a fresh directory.
 class SettingsDirTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "valtrin-settings-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    FRoot = pattern;
-    setenv("XDG_CONFIG_HOME", ConfigDir().c_str(), 1);
-  }
-
-  void TearDown() override {
-    unsetenv("XDG_CONFIG_HOME");
-    std::filesystem::remove_all(FRoot);
-  }
-
-  std::string ConfigDir() const { return FRoot + "/config"; }
+  std::string ConfigDir() const { return FSandbox.ConfigDir(); }
   std::string StoreDir() const { return ConfigDir() + "/Pelvan"; }
-  std::string StorePath() const { return StoreDir() + "/Valtrin.reg"; }
+  std::string StorePath() const { return FSandbox.StorePath(); }
 
   void WriteStore(std::string_view bytes) const {
     std::filesystem::create_directories(StoreDir());
@@ -41,12 +31,12 @@ class SettingsDirTest : public ::testing::Test {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   }
 
-  std::string FRoot;
+  TSettingsSandbox FSandbox;
+  const std::string FRoot = FSandbox.Root();
 };
 
 // A file with our key and the given value lines.
 inline std::string StoreText(std::string_view values) {
-  return "Windows Registry Editor Version "
-         "5.00\n\n[HKEY_CURRENT_USER\\Software\\Pelvan\\Valtrin]\n" +
+  return "Windows Registry Editor Version 5.00\n\n[" + Utf16ToUtf8(kSettingsKeyName) + "]\n" +
          std::string(values) + "\n";
 }

@@ -2,40 +2,20 @@
 
 #include <vector>
 
+#include "ChangedOptions.h"
 #include "RegFile.h"
 #include "Registry.h"
 #include "RenameOptions.h"
 #include "Settings.h"
 #include "SettingsDir.h"
-#include "Utf16File.h"
+#include "Utf16Bytes.h"
 
 namespace {
 
 using TLines = std::vector<std::u16string>;
 
-// Every field set away from its default.
-TRenameOptions Changed() {
-  TRenameOptions options;
-  options.Path = u"/home/eva/Fotky";
-  options.Masks = u"*.JPG;*.BMP";
-  options.SubDir = options.RenameDir = options.ReplaceSpace = options.NonAlphaNum = true;
-  options.RemoveUnderline = options.ReplaceUnderline = options.RemoveSpace = true;
-  options.ToUpperCase = options.ToLowerCase = true;
-  options.ReplaceChar = 1;
-  options.UseTable = true;
-  options.Table = {u"Ж=ZH", u"a=b"};
-  return options;
-}
-
 class SettingsTest : public SettingsDirTest {
  protected:
-  TRenameOptions SaveAndLoad(const TRenameOptions& saved) {
-    SaveSettings(saved);
-    TRenameOptions loaded = TRenameOptions::Defaults();
-    EXPECT_TRUE(LoadSettings(loaded));
-    return loaded;
-  }
-
   // What loading a hand-made file gives, starting from the window's defaults.
   TRenameOptions LoadFrom(std::string_view text) {
     WriteStore(text);
@@ -44,17 +24,6 @@ class SettingsTest : public SettingsDirTest {
     return loaded;
   }
 };
-
-TEST_F(SettingsTest, FirstStartLoadsNothing) {
-  TRenameOptions options = Changed();
-  EXPECT_FALSE(LoadSettings(options));
-  EXPECT_EQ(options, Changed());
-}
-
-TEST_F(SettingsTest, EverySettingComesBack) {
-  EXPECT_EQ(SaveAndLoad(Changed()), Changed());
-  EXPECT_EQ(SaveAndLoad(TRenameOptions::Defaults()), TRenameOptions::Defaults());
-}
 
 TEST_F(SettingsTest, SavedFileReadsAsTheRegistryEditorWritesIt) {
   TRenameOptions options;
@@ -87,35 +56,12 @@ TEST_F(SettingsTest, SavedFileReadsAsTheRegistryEditorWritesIt) {
                       "\n"));
 }
 
-TEST_F(SettingsTest, PathWithQuotesBackslashesLineBreakAndLettersComesBack) {
+// The quoted form cannot hold a line break; the file says so in hex.
+TEST_F(SettingsTest, PathWithALineBreakIsStoredInHex) {
   TRenameOptions options = TRenameOptions::Defaults();
   options.Path = u"C:\\Dokumenty \"2024\"\\Příliš\r\nžluťoučký\\Фото 😀\\";
-  EXPECT_EQ(SaveAndLoad(options).Path, options.Path);
-  // The quoted form cannot hold a line break; the file says so in hex.
+  SaveSettings(options);
   EXPECT_NE(ReadStore().find(Utf16Lines("\"Path\"=hex(1):43,00,3a,00,5c,00,")), std::string::npos);
-}
-
-TEST_F(SettingsTest, TableKeepsItsLinesInOrderAndLosesEmptyOnes) {
-  TRenameOptions options = TRenameOptions::Defaults();
-  options.Table = {u"", u"b=B", u"", u"", u"a=A", u"b=B", u""};
-  EXPECT_EQ(SaveAndLoad(options).Table, (TLines{u"b=B", u"a=A", u"b=B"}));
-}
-
-TEST_F(SettingsTest, EmptyTableIsStoredAsOneNulAndLoadsEmpty) {
-  TRenameOptions options = TRenameOptions::Defaults();
-  options.Table.clear();
-  EXPECT_EQ(SaveAndLoad(options).Table, TLines{});
-  TRegistry registry;
-  ASSERT_TRUE(registry.OpenKeyReadOnly(u"\\Software\\Pelvan\\Valtrin\\"));
-  EXPECT_EQ(registry.GetDataSize(u"Table"), 2);
-}
-
-TEST_F(SettingsTest, ReplaceCharIsStoredAndLoadedAsItIs) {
-  for (int value : {7, -5, -1, 0, 1}) {
-    TRenameOptions options = TRenameOptions::Defaults();
-    options.ReplaceChar = value;
-    EXPECT_EQ(SaveAndLoad(options).ReplaceChar, value);
-  }
 }
 
 TEST_F(SettingsTest, MissingValuesTakeTheirDefaultsAndTheTableStays) {
@@ -166,7 +112,7 @@ TEST_F(SettingsTest, TableWithAnOddByteCountLosesOnlyTheBrokenUnit) {
 }
 
 TEST_F(SettingsTest, FileCutShortKeepsWhatCameBefore) {
-  TRenameOptions options = Changed();
+  TRenameOptions options = ChangedOptions();
   options.Table = {u"a=b", u"c=d"};
   SaveSettings(options);
   const std::string full = ReadStore();
@@ -186,9 +132,9 @@ TEST_F(SettingsTest, UnreadableFilesLoadNothing) {
   for (const std::string& bytes :
        {std::string(), binary, std::string("\xFF\xFE", 2), std::string("[", 1)}) {
     WriteStore(bytes);
-    TRenameOptions options = Changed();
+    TRenameOptions options = ChangedOptions();
     EXPECT_FALSE(LoadSettings(options));
-    EXPECT_EQ(options, Changed());
+    EXPECT_EQ(options, ChangedOptions());
   }
 }
 
@@ -230,14 +176,6 @@ TEST_F(SettingsTest, FileFromTheWindowsRegistryEditorLoads) {
   const TRenameOptions loaded = LoadFrom(bytes);
   EXPECT_EQ(loaded.Path, u"D:\\Hudba");
   EXPECT_EQ(loaded.Table, TLines{u"Ж=ZH"});
-}
-
-TEST_F(SettingsTest, HugeTableComesBackWhole) {
-  TRenameOptions options = TRenameOptions::Defaults();
-  options.Table.clear();
-  for (int i = 0; i < 50000; ++i)
-    options.Table.push_back(u"Ж" + std::u16string(1, static_cast<char16_t>(u'A' + i % 26)));
-  EXPECT_EQ(SaveAndLoad(options).Table, options.Table);
 }
 
 }  // namespace

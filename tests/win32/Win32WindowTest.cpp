@@ -19,14 +19,13 @@
 #include "ApplicationSetup.h"
 #include "LogListBox.h"
 #include "Settings.h"
+#include "SettingsKey.h"
+#include "SettingsSandbox.h"
 #include "TempDir.h"
 #include "Win32View.h"
 #include "WindowLayout.h"
 
 namespace {
-
-const wchar_t kKey[] = LR"(Software\Pelvan\Valtrin)";
-const wchar_t kSavedKey[] = LR"(Software\Pelvan\Valtrin (saved by the window tests))";
 
 std::wstring WindowText(HWND window) {
   std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
@@ -181,8 +180,8 @@ std::wstring Clipboard() {
 
 std::optional<DWORD> StoredDWord(const wchar_t* name) {
   DWORD value = 0, size = sizeof value;
-  if (RegGetValueW(HKEY_CURRENT_USER, kKey, name, RRF_RT_REG_DWORD, nullptr, &value, &size) !=
-      ERROR_SUCCESS)
+  if (RegGetValueW(HKEY_CURRENT_USER, kSettingsSubKey, name, RRF_RT_REG_DWORD, nullptr, &value,
+                   &size) != ERROR_SUCCESS)
     return std::nullopt;
   return value;
 }
@@ -190,8 +189,8 @@ std::optional<DWORD> StoredDWord(const wchar_t* name) {
 std::optional<std::wstring> StoredString(const wchar_t* name) {
   wchar_t value[1024] = {};
   DWORD size = sizeof value;
-  if (RegGetValueW(HKEY_CURRENT_USER, kKey, name, RRF_RT_REG_SZ, nullptr, value, &size) !=
-      ERROR_SUCCESS)
+  if (RegGetValueW(HKEY_CURRENT_USER, kSettingsSubKey, name, RRF_RT_REG_SZ, nullptr, value,
+                   &size) != ERROR_SUCCESS)
     return std::nullopt;
   return value;
 }
@@ -209,36 +208,15 @@ class Win32Window : public ::testing::Test {
     wchar_t local[MAX_PATH] = {};
     if (GetEnvironmentVariableW(L"LOCALAPPDATA", local, MAX_PATH) < MAX_PATH) FLocalAppData = local;
     SetEnvironmentVariableW(L"LOCALAPPDATA", FState->Path().c_str());
-    RegDeleteTreeW(HKEY_CURRENT_USER, kSavedKey);
-    HKEY key;
-    if (RegOpenKeyExW(HKEY_CURRENT_USER, kKey, 0, KEY_READ, &key) == ERROR_SUCCESS) {
-      HKEY saved;
-      RegCreateKeyExW(HKEY_CURRENT_USER, kSavedKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &saved,
-                      nullptr);
-      RegCopyTreeW(key, nullptr, saved);
-      RegCloseKey(saved);
-      RegCloseKey(key);
-      FHadSettings = true;
-    }
-    RegDeleteTreeW(HKEY_CURRENT_USER, kKey);
   }
 
+  // The window goes before the settings' sandbox, so that what it saves on
+  // closing does not outlive the test.
   void TearDown() override {
     FWindow.reset();
     Pump();
     SetEnvironmentVariableW(L"LOCALAPPDATA", FLocalAppData.c_str());
     FState.reset();
-    RegDeleteTreeW(HKEY_CURRENT_USER, kKey);
-    if (FHadSettings) {
-      HKEY saved, key;
-      RegOpenKeyExW(HKEY_CURRENT_USER, kSavedKey, 0, KEY_READ, &saved);
-      RegCreateKeyExW(HKEY_CURRENT_USER, kKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
-                      nullptr);
-      RegCopyTreeW(saved, nullptr, key);
-      RegCloseKey(key);
-      RegCloseKey(saved);
-      RegDeleteTreeW(HKEY_CURRENT_USER, kSavedKey);
-    }
     FTree.reset();
   }
 
@@ -326,9 +304,9 @@ class Win32Window : public ::testing::Test {
   }
 
   static TApplicationSetup* FSetup;
+  TSettingsSandbox FSettings;
   std::unique_ptr<TWin32View> FWindow;
   std::unique_ptr<TTempDir> FTree;
-  bool FHadSettings = false;
   std::unique_ptr<TTempDir> FState;  // LOCALAPPDATA while the test runs
   std::wstring FLocalAppData;
 };
@@ -592,7 +570,7 @@ TEST_F(Win32Window, EveryWayOfClosingSaves) {
   for (const auto& [message, wParam] :
        {std::pair<UINT, WPARAM>{WM_CLOSE, 0}, {WM_QUERYENDSESSION, 0}, {WM_ENDSESSION, TRUE}}) {
     SCOPED_TRACE(message);
-    RegDeleteTreeW(HKEY_CURRENT_USER, kKey);
+    RegDeleteTreeW(HKEY_CURRENT_USER, kSettingsSubKey);
     Open();
     Type(idePath, L"E:\\");
     SendMessageW(FWindow->Handle(), message, wParam, 0);

@@ -31,6 +31,7 @@
 #include "MemoLines.h"
 #include "RunJournal.h"
 #include "Settings.h"
+#include "SettingsSandbox.h"
 
 namespace fs = std::filesystem;
 
@@ -62,60 +63,30 @@ bool Stored(TRenameOptions& options) {
 
 using enum TControl;
 
-#ifdef _WIN32
-const wchar_t* const kKey = LR"(Software\Pelvan\Valtrin)";
-const wchar_t* const kBackup = LR"(Software\Pelvan\Valtrin window tests' backup)";
-
-// Copies the whole key `from` to `to` under the current user's root.
-void CopyKey(const wchar_t* from, const wchar_t* to) {
-  HKEY source, target;
-  if (RegOpenKeyExW(HKEY_CURRENT_USER, from, 0, KEY_READ, &source) != ERROR_SUCCESS) return;
-  if (RegCreateKeyExW(HKEY_CURRENT_USER, to, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &target,
-                      nullptr) == ERROR_SUCCESS) {
-    RegCopyTreeW(source, nullptr, target);
-    RegCloseKey(target);
-  }
-  RegCloseKey(source);
-}
-#endif
-
 // Every test has a settings store and a journal of the last run of its own,
 // empty at first, and a temporary directory to run on. On Windows the
 // settings are the user's own key: whatever it held is put back afterwards.
 class WindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    FState = NewTempDir("valtrin-window-state-");
 #ifdef _WIN32
-    // A backup that a crashed run left behind is still the user's.
-    HKEY left;
-    if (RegOpenKeyExW(HKEY_CURRENT_USER, kBackup, 0, KEY_READ, &left) == ERROR_SUCCESS)
-      RegCloseKey(left);
-    else
-      CopyKey(kKey, kBackup);
-    RegDeleteTreeW(HKEY_CURRENT_USER, kKey);
-    FConfig = NewTempDir("valtrin-window-state-");
     wchar_t local[MAX_PATH] = {};
     if (GetEnvironmentVariableW(L"LOCALAPPDATA", local, MAX_PATH) < MAX_PATH) FLocalAppData = local;
-    SetEnvironmentVariableW(L"LOCALAPPDATA", FConfig.c_str());
+    SetEnvironmentVariableW(L"LOCALAPPDATA", FState.c_str());
 #else
-    FConfig = NewTempDir("valtrin-window-config-");
-    setenv("XDG_CONFIG_HOME", FConfig.c_str(), 1);
-    setenv("XDG_STATE_HOME", (FConfig / "state").c_str(), 1);
+    setenv("XDG_STATE_HOME", FState.c_str(), 1);
 #endif
     FTree = NewTempDir("valtrin-window-");
   }
 
   void TearDown() override {
 #ifdef _WIN32
-    RegDeleteTreeW(HKEY_CURRENT_USER, kKey);
-    CopyKey(kBackup, kKey);
-    RegDeleteTreeW(HKEY_CURRENT_USER, kBackup);
     SetEnvironmentVariableW(L"LOCALAPPDATA", FLocalAppData.c_str());
 #else
-    unsetenv("XDG_CONFIG_HOME");
     unsetenv("XDG_STATE_HOME");
 #endif
-    fs::remove_all(FConfig);
+    fs::remove_all(FState);
     fs::remove_all(FTree);
   }
 
@@ -147,7 +118,8 @@ class WindowTest : public ::testing::Test {
     FView.Click(cRenDir);
   }
 
-  fs::path FConfig;  // the settings' and the journal's
+  TSettingsSandbox FSettings;
+  fs::path FState;  // the journal's
 #ifdef _WIN32
   std::wstring FLocalAppData;
 #endif

@@ -9,6 +9,9 @@
 #include <gtest/gtest.h>
 
 #include "Settings.h"
+#include "SettingsKey.h"
+#include "SettingsSandbox.h"
+#include "Utf16Bytes.h"
 
 // The settings on the real registry of Windows, read back with the plain
 // Reg* calls so that nothing of the program's own registry code vouches for
@@ -16,27 +19,24 @@
 
 namespace {
 
-const wchar_t* const kKey = L"Software\\Pelvan\\Valtrin";
-
-using Bytes = std::vector<std::uint8_t>;
-
 struct TStoredValue {
   std::wstring Name;
   DWORD Type = REG_NONE;
-  Bytes Data;
+  TBytes Data;
 };
 
 std::vector<TStoredValue> ReadKey() {
   std::vector<TStoredValue> values;
   HKEY key;
-  if (RegOpenKeyExW(HKEY_CURRENT_USER, kKey, 0, KEY_READ, &key) != ERROR_SUCCESS) return values;
+  if (RegOpenKeyExW(HKEY_CURRENT_USER, kSettingsSubKey, 0, KEY_READ, &key) != ERROR_SUCCESS)
+    return values;
   for (DWORD index = 0;; ++index) {
     wchar_t name[256];
     DWORD nameLength = 256, type = REG_NONE, size = 0;
     if (RegEnumValueW(key, index, name, &nameLength, nullptr, &type, nullptr, &size) !=
         ERROR_SUCCESS)
       break;
-    TStoredValue value{std::wstring(name, nameLength), type, Bytes(size)};
+    TStoredValue value{std::wstring(name, nameLength), type, TBytes(size)};
     nameLength = 256;
     RegEnumValueW(key, index, name, &nameLength, nullptr, &type, value.Data.data(), &size);
     values.push_back(std::move(value));
@@ -47,13 +47,13 @@ std::vector<TStoredValue> ReadKey() {
 
 void WriteKey(const std::vector<TStoredValue>& values) {
   HKEY key;
-  ASSERT_EQ(
-      RegCreateKeyExW(HKEY_CURRENT_USER, kKey, 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr),
-      ERROR_SUCCESS);
+  ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, kSettingsSubKey, 0, nullptr, 0, KEY_WRITE, nullptr,
+                            &key, nullptr),
+            ERROR_SUCCESS);
   for (const TStoredValue& value : values) {
     // Windows counts in a string's closing NUL when the caller left it out
     // but it follows in memory; a guard keeps the data exactly as given.
-    Bytes guarded = value.Data;
+    TBytes guarded = value.Data;
     guarded.insert(guarded.end(), {'x', 'x'});
     RegSetValueExW(key, value.Name.c_str(), 0, value.Type, guarded.data(),
                    static_cast<DWORD>(value.Data.size()));
@@ -67,54 +67,19 @@ const TStoredValue* Find(const std::vector<TStoredValue>& values, const wchar_t*
   return nullptr;
 }
 
-Bytes Utf16Le(std::u16string_view text) {
-  Bytes bytes;
-  for (const char16_t unit : text) {
-    bytes.push_back(static_cast<std::uint8_t>(unit & 0xFF));
-    bytes.push_back(static_cast<std::uint8_t>(unit >> 8));
-  }
-  return bytes;
-}
-
-Bytes DWordBytes(std::uint32_t value) {
+TBytes DWordBytes(std::uint32_t value) {
   return {static_cast<std::uint8_t>(value), static_cast<std::uint8_t>(value >> 8),
           static_cast<std::uint8_t>(value >> 16), static_cast<std::uint8_t>(value >> 24)};
 }
 
-// Runs each test on an absent key, and puts back whatever the user had in it
+// Each test runs on an absent key; whatever the user had in it is put back
 // when the tests run on a Windows machine of their own.
 class WindowsRegistry : public ::testing::Test {
  protected:
-  void SetUp() override {
-    FSaved = ReadKey();
-    FHadKey = Open();
-    RegDeleteTreeW(HKEY_CURRENT_USER, kKey);
-  }
-  void TearDown() override {
-    RegDeleteTreeW(HKEY_CURRENT_USER, kKey);
-    if (FHadKey) WriteKey(FSaved);
-  }
-
-  static bool Open() {
-    HKEY key;
-    if (RegOpenKeyExW(HKEY_CURRENT_USER, kKey, 0, KEY_READ, &key) != ERROR_SUCCESS) return false;
-    RegCloseKey(key);
-    return true;
-  }
-
- private:
-  std::vector<TStoredValue> FSaved;
-  bool FHadKey = false;
+  TSettingsSandbox FSandbox;
 };
 
 }  // namespace
-
-TEST_F(WindowsRegistry, FirstStartFindsNoKeyAndKeepsTheDefaults) {
-  TRenameOptions options = TRenameOptions::Defaults();
-  EXPECT_FALSE(LoadSettings(options));
-  EXPECT_EQ(options, TRenameOptions::Defaults());
-  EXPECT_FALSE(Open());
-}
 
 // Every value under its own name and type; the table as a multi-string of
 // exactly its lines, each ending in a NUL, and one more NUL, empty lines
@@ -135,11 +100,11 @@ TEST_F(WindowsRegistry, SavesEveryValueWithItsTypeAndLoadsItBack) {
   struct Expected {
     const wchar_t* Name;
     DWORD Type;
-    Bytes Data;
+    TBytes Data;
   };
   const Expected expected[] = {
-      {L"Path", REG_SZ, Utf16Le(std::u16string(u"C:\\Fotky\\Dovolená 2024") + u'\0')},
-      {L"Masks", REG_SZ, Utf16Le(std::u16string(u"*.JPG;*.NEF") + u'\0')},
+      {L"Path", REG_SZ, StringData(u"C:\\Fotky\\Dovolená 2024")},
+      {L"Masks", REG_SZ, StringData(u"*.JPG;*.NEF")},
       {L"SubDir", REG_DWORD, DWordBytes(1)},
       {L"RenameDir", REG_DWORD, DWordBytes(0)},
       {L"ReplaceSpace", REG_DWORD, DWordBytes(0)},
@@ -151,7 +116,7 @@ TEST_F(WindowsRegistry, SavesEveryValueWithItsTypeAndLoadsItBack) {
       {L"NonAlphaNum", REG_DWORD, DWordBytes(0)},
       {L"ReplaceChar", REG_DWORD, DWordBytes(0xFFFFFFFF)},
       {L"UseTable", REG_DWORD, DWordBytes(1)},
-      {L"Table", REG_MULTI_SZ, Utf16Le(std::u16string(u"Ж=Zh\0\0==\0ё=jo\0\0", 15))},
+      {L"Table", REG_MULTI_SZ, Utf16LeBytes(std::u16string(u"Ж=Zh\0\0==\0ё=jo\0\0", 15))},
   };
   EXPECT_EQ(stored.size(), std::size(expected));
   for (const Expected& e : expected) {
@@ -169,32 +134,16 @@ TEST_F(WindowsRegistry, SavesEveryValueWithItsTypeAndLoadsItBack) {
   EXPECT_EQ(loaded, expectedBack);
 }
 
-// An empty table is stored as a single NUL and comes back empty, rather than
-// as the default lines.
-TEST_F(WindowsRegistry, AnEmptyTableIsOneNul) {
-  TRenameOptions saved = TRenameOptions::Defaults();
-  saved.Table.clear();
-  SaveSettings(saved);
-  const TStoredValue* table = Find(ReadKey(), L"Table");
-  ASSERT_NE(table, nullptr);
-  EXPECT_EQ(table->Type, static_cast<DWORD>(REG_MULTI_SZ));
-  EXPECT_EQ(table->Data, (Bytes{0, 0}));
-
-  TRenameOptions loaded = TRenameOptions::Defaults();
-  ASSERT_TRUE(LoadSettings(loaded));
-  EXPECT_TRUE(loaded.Table.empty());
-}
-
 // Values written by another program, or by hand in the registry editor:
 // strings without their closing NUL, an expandable string, and values of the
 // wrong type, which count as missing.
 TEST_F(WindowsRegistry, ReadsValuesOtherProgramsWrote) {
-  const Bytes path = Utf16Le(u"D:\\Hudba");  // no closing NUL
-  const Bytes masks = Utf16Le(std::u16string(u"*.MP3\0junk", 10));
-  const Bytes table = Utf16Le(std::u16string(u"a=b\0c=d", 7));  // units after the last NUL
+  const TBytes path = Utf16LeBytes(u"D:\\Hudba");  // no closing NUL
+  const TBytes masks = Utf16LeBytes(std::u16string(u"*.MP3\0junk", 10));
+  const TBytes table = Utf16LeBytes(std::u16string(u"a=b\0c=d", 7));  // units after the last NUL
   WriteKey({{L"Path", REG_EXPAND_SZ, path},
             {L"Masks", REG_SZ, masks},
-            {L"SubDir", REG_SZ, Utf16Le(std::u16string(u"1\0", 2))},
+            {L"SubDir", REG_SZ, Utf16LeBytes(std::u16string(u"1\0", 2))},
             {L"RenameDir", REG_DWORD, DWordBytes(7)},
             {L"ReplaceChar", REG_BINARY, DWordBytes(1)},
             {L"Table", REG_MULTI_SZ, table}});
