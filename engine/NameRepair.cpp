@@ -372,9 +372,10 @@ enum class TLook {
 // ASCII has a byte in the code page it misreads in, and, where that is 1250,
 // which misreads only UTF-8, if those bytes fall in UTF-8's pattern of lead
 // and continuation bytes. Clean names of most languages fail that within a
-// few characters (a Cyrillic letter at once, Czech at the first ť or ě), so
-// a run over clean names pays next to nothing for the repair. Each
-// character is looked up once, and only those outside ASCII are judged.
+// few characters (a Cyrillic letter at once; Czech at the first ř, ů or ť,
+// which only 1250 holds, as bytes that UTF-8 cannot have there), so a run
+// over clean names pays next to nothing for the repair. Each character is
+// looked up once, and only those outside ASCII are judged.
 TLook Look(std::u16string_view text, std::vector<std::uint8_t>& kinds, const TTables& t) {
   std::size_t first = 0;
   while (first < text.size() && text[first] < 0x80) ++first;
