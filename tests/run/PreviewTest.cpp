@@ -171,22 +171,6 @@ TEST_F(Preview, ForetellsWhatPermissionsForbid) {
 // The journal keeps the last run for undoing it: a preview is no run, and
 // must leave it as it was.
 TEST_F(Preview, LeavesTheJournalOfTheLastRunAsItWas) {
-  // The journal goes to a state directory of the test's own.
-  struct TStateHome {
-    explicit TStateHome(const std::string& path) {
-      if (const char* value = std::getenv("XDG_STATE_HOME")) Saved = value;
-      ::setenv("XDG_STATE_HOME", path.c_str(), 1);
-    }
-    ~TStateHome() {
-      if (Saved)
-        ::setenv("XDG_STATE_HOME", Saved->c_str(), 1);
-      else
-        ::unsetenv("XDG_STATE_HOME");
-    }
-    std::optional<std::string> Saved;
-  };
-  Tree.MakeDir("state");
-  const TStateHome stateHome(Tree.At("state"));
   Tree.MakeDir("run");
   Tree.MakeFile("run/č.txt");
   Tree.MakeFile("run/ř.txt");
@@ -197,10 +181,9 @@ TEST_F(Preview, LeavesTheJournalOfTheLastRunAsItWas) {
 
   Engine.RunPreview(Options("preview"));
   const std::optional<TLastRun> after = LastRunToUndo();
-  ASSERT_EQ(after.has_value(), before.has_value());
-  if (before) {
-    EXPECT_EQ(after->FileCount, before->FileCount);
-    EXPECT_EQ(after->AdrCount, before->AdrCount);
-    EXPECT_EQ(after->When, before->When);
-  }
+  ASSERT_TRUE(before);
+  ASSERT_TRUE(after);
+  EXPECT_EQ(after->FileCount, before->FileCount);
+  EXPECT_EQ(after->AdrCount, before->AdrCount);
+  EXPECT_EQ(after->When, before->When);
 }

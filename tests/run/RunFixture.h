@@ -1,12 +1,11 @@
 #pragma once
 
-#include <stdlib.h>
-
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "RenameEngine.h"
+#include "StateSandbox.h"
 #include "TempTree.h"
 
 // A run over a temporary tree, with the settings of the benchmark: the
@@ -14,9 +13,6 @@
 // journal of the run is kept in a state directory of the test's own.
 class RunFixture : public ::testing::Test {
  protected:
-  RunFixture() { ::setenv("XDG_STATE_HOME", State.Path().c_str(), 1); }
-  ~RunFixture() override { ::unsetenv("XDG_STATE_HOME"); }
-
   std::string JournalPath() const { return State.At("Pelvan/Valtrin/last-run.journal"); }
 
   TRenameOptions Options(const std::string& relative) const {
@@ -35,6 +31,7 @@ class RunFixture : public ::testing::Test {
   void PreviewThenRun(const TRenameOptions& options);
 
   TTempTree State;
+  const TStateSandbox StateSandbox{State.Path()};
   TTempTree Tree;
   TRenameEngine Engine;
 };

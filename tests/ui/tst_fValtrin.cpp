@@ -24,6 +24,7 @@
 #include <QtTest>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "AppVersion.h"
 #include "ApplicationSetup.h"
@@ -31,6 +32,7 @@
 #include "LogListBox.h"
 #include "RadioGroup.h"
 #include "Settings.h"
+#include "StateSandbox.h"
 #include "ValtrinWindow.h"
 
 namespace {
@@ -152,6 +154,7 @@ class TestfValtrin : public QObject {
   }
 
   std::unique_ptr<QTemporaryDir> FConfig;
+  std::optional<TStateSandbox> FState;  // the journal's, in FConfig
   std::unique_ptr<TValtrinWindow> FWindow;
   QList<QUrl> FOpenedUrls;
 };
@@ -163,11 +166,12 @@ void TestfValtrin::init() {
   FConfig = std::make_unique<QTemporaryDir>();
   QVERIFY(FConfig->isValid());
   qputenv("XDG_CONFIG_HOME", FConfig->filePath(QStringLiteral("config")).toLocal8Bit());
-  qputenv("XDG_STATE_HOME", FConfig->filePath(QStringLiteral("state")).toLocal8Bit());
+  FState.emplace(FConfig->filePath(QStringLiteral("state")).toStdString());
 }
 
 void TestfValtrin::cleanup() {
   FWindow.reset();
+  FState.reset();
   FConfig.reset();
 }
 

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -21,6 +22,7 @@
 #include "Settings.h"
 #include "SettingsKey.h"
 #include "SettingsSandbox.h"
+#include "StateSandbox.h"
 #include "TempDir.h"
 #include "Win32View.h"
 #include "WindowLayout.h"
@@ -205,9 +207,7 @@ class Win32Window : public ::testing::Test {
 
   void SetUp() override {
     FState = std::make_unique<TTempDir>();
-    wchar_t local[MAX_PATH] = {};
-    if (GetEnvironmentVariableW(L"LOCALAPPDATA", local, MAX_PATH) < MAX_PATH) FLocalAppData = local;
-    SetEnvironmentVariableW(L"LOCALAPPDATA", FState->Path().c_str());
+    FStateSandbox.emplace(FState->Path());
   }
 
   // The window goes before the settings' sandbox, so that what it saves on
@@ -215,7 +215,7 @@ class Win32Window : public ::testing::Test {
   void TearDown() override {
     FWindow.reset();
     Pump();
-    SetEnvironmentVariableW(L"LOCALAPPDATA", FLocalAppData.c_str());
+    FStateSandbox.reset();
     FState.reset();
     FTree.reset();
   }
@@ -307,8 +307,8 @@ class Win32Window : public ::testing::Test {
   TSettingsSandbox FSettings;
   std::unique_ptr<TWin32View> FWindow;
   std::unique_ptr<TTempDir> FTree;
-  std::unique_ptr<TTempDir> FState;  // LOCALAPPDATA while the test runs
-  std::wstring FLocalAppData;
+  std::unique_ptr<TTempDir> FState;  // the journal's
+  std::optional<TStateSandbox> FStateSandbox;
 };
 
 TApplicationSetup* Win32Window::FSetup = nullptr;

@@ -3,19 +3,12 @@
 // Linux, the real key of the registry on Windows); runs work on real
 // temporary trees.
 
-#ifdef _WIN32
-#define WIN32_LEAN_AND_MEAN
-#define NOMINMAX
-#include <windows.h>
-#else
-#include <cstdlib>
-#endif
-
 #include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <random>
 #include <regex>
 #include <string>
@@ -32,6 +25,7 @@
 #include "RunJournal.h"
 #include "Settings.h"
 #include "SettingsSandbox.h"
+#include "StateSandbox.h"
 
 namespace fs = std::filesystem;
 
@@ -70,22 +64,12 @@ class WindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
     FState = NewTempDir("valtrin-window-state-");
-#ifdef _WIN32
-    wchar_t local[MAX_PATH] = {};
-    if (GetEnvironmentVariableW(L"LOCALAPPDATA", local, MAX_PATH) < MAX_PATH) FLocalAppData = local;
-    SetEnvironmentVariableW(L"LOCALAPPDATA", FState.c_str());
-#else
-    setenv("XDG_STATE_HOME", FState.c_str(), 1);
-#endif
+    FStateSandbox.emplace(FState);
     FTree = NewTempDir("valtrin-window-");
   }
 
   void TearDown() override {
-#ifdef _WIN32
-    SetEnvironmentVariableW(L"LOCALAPPDATA", FLocalAppData.c_str());
-#else
-    unsetenv("XDG_STATE_HOME");
-#endif
+    FStateSandbox.reset();
     fs::remove_all(FState);
     fs::remove_all(FTree);
   }
@@ -120,9 +104,7 @@ class WindowTest : public ::testing::Test {
 
   TSettingsSandbox FSettings;
   fs::path FState;  // the journal's
-#ifdef _WIN32
-  std::wstring FLocalAppData;
-#endif
+  std::optional<TStateSandbox> FStateSandbox;
   fs::path FTree;
   TFakeView FView;
 };

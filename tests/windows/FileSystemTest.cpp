@@ -15,6 +15,7 @@
 #include "PreviewCheck.h"
 #include "RenameEngine.h"
 #include "RunJournal.h"
+#include "StateSandbox.h"
 #include "TempDir.h"
 
 // Rename runs on real directories of the Windows file system, where names
@@ -149,9 +150,7 @@ TEST_F(WindowsFileSystem, RenamesByLetterCaseAlone) {
 // kept in the test's own directory.
 TEST_F(WindowsFileSystem, UndoGivesBackWhatTheRunRenamed) {
   Dir.MakeDir(L"state");
-  wchar_t local[MAX_PATH];
-  const DWORD size = GetEnvironmentVariableW(L"LOCALAPPDATA", local, MAX_PATH);
-  ASSERT_TRUE(SetEnvironmentVariableW(L"LOCALAPPDATA", Dir.At(L"state").c_str()));
+  const TStateSandbox state(Dir.At(L"state"));
   Dir.MakeDir(L"Čaj");
   Dir.MakeDir(L"Čaj\\Šálek");
   Dir.MakeFile(L"Čaj\\Šálek\\Žluťoučký.txt", "1");
@@ -176,7 +175,6 @@ TEST_F(WindowsFileSystem, UndoGivesBackWhatTheRunRenamed) {
   EXPECT_EQ(Dir.Read(L"Čaj\\á.txt"), "5");
   EXPECT_EQ(Dir.Read(L"Čaj\\A.TXT"), "taken");
   EXPECT_FALSE(LastRunToUndo());
-  SetEnvironmentVariableW(L"LOCALAPPDATA", size > 0 && size < MAX_PATH ? local : nullptr);
 }
 
 // Each name here would change into one that Windows refuses or that only the
