@@ -7,15 +7,31 @@
 
 namespace {
 
+// Whether the listing holds exactly `name`.
+bool IsListed(const TDirectory& dir, TNativeNameView name) {
+  std::vector<TDirEntry> listing;
+  dir.ReadListing(listing);
+  return std::any_of(listing.begin(), listing.end(),
+                     [&](const TDirEntry& listed) { return listed.Name == name; });
+}
+
+// Whether the entry bears `name`, its old or its new one, told apart from
+// the other where the two differ in letter case alone: a file system that
+// folds case finds the entry under both, and only the listing tells.
+bool Bears(const TDirectory& dir, const TJournalEntry& entry, TNativeNameView name) {
+  return IsEntryAt(dir, entry, name) &&
+         (!SameButAsciiCase<TNativeChar>(entry.OldName, entry.NewName) || IsListed(dir, name));
+}
+
 // Whether a hard link under `name` was made for the entry and not yet
 // recorded as made: killed right after the link. The file bears both names
-// then, each with the other as its second link and the same size.
+// then, and the new one shows the second link (sshfs cannot tell the count,
+// and there both names stay).
 bool IsUnrecordedLink(const TDirectory& dir, const TJournalEntry& entry, TNativeNameView name) {
-  TEntryInfo atNew, atOld;
+  TEntryInfo atNew;
   return std::find(entry.Linking.begin(), entry.Linking.end(), name) != entry.Linking.end() &&
          dir.Identify(name, atNew) && !atNew.IsDirectory && atNew.Links >= 2 &&
-         dir.Identify(entry.OldName, atOld) && atOld.Id == entry.Id && atOld.Links >= 2 &&
-         atOld.Size == atNew.Size;
+         IsEntryAt(dir, entry, entry.OldName);
 }
 
 // Brings one entry whose rename the run had planned but not recorded done
@@ -27,6 +43,11 @@ bool SettleEntry(const TDirectory& dir, const TJournalEntry& entry) {
   for (const auto& [name, id] : entry.Reserved) dir.RemoveIfEmpty(name, id);
   for (const TNativeName& temporary : entry.Temporary) {
     if (!IsEntryAt(dir, entry, temporary)) continue;
+    // Killed between a hard link and the removal of the name before it:
+    // the entry keeps the name that is not temporary.
+    if ((IsEntryAt(dir, entry, entry.NewName) || IsEntryAt(dir, entry, entry.OldName)) &&
+        dir.RemoveFileName(temporary, entry.IdAt(temporary)))
+      return Bears(dir, entry, entry.NewName);
     TNativeName now;
     if (dir.Move(temporary, entry.NewName, entry.IsDirectory, false, now)) return true;
     dir.Move(temporary, entry.OldName, entry.IsDirectory, false, now);
@@ -34,11 +55,10 @@ bool SettleEntry(const TDirectory& dir, const TJournalEntry& entry) {
   }
   const bool unrecordedLink = IsUnrecordedLink(dir, entry, entry.NewName);
   if (!unrecordedLink && !IsEntryAt(dir, entry, entry.NewName)) return false;
-  // Killed between the hard link and the removal of the old name. Where
-  // the two names differ in letter case alone, they may be one name.
-  if (!entry.IsDirectory && !SameButAsciiCase<TNativeChar>(entry.OldName, entry.NewName) &&
-      IsEntryAt(dir, entry, entry.OldName))
-    dir.RemoveSecondName(entry.OldName, entry.Id);
+  // Killed between the hard link and the removal of the old name.
+  if (!entry.IsDirectory && Bears(dir, entry, entry.OldName) &&
+      (unrecordedLink || Bears(dir, entry, entry.NewName)))
+    dir.RemoveFileName(entry.OldName, entry.Id);
   return true;
 }
 

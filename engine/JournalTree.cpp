@@ -15,8 +15,15 @@ const TDirectory* TJournalTree::Open(std::uint32_t dir) {
   for (; kept < chain.size(); ++kept) {
     const TJournalDir& record = FJournal.Dirs[chain[kept]];
     TDirectory opened;
-    const bool found =
+    bool found =
         kept == 0 ? opened.Open(record.Path) : opened.OpenChild(FOpen.back().second, record.Name);
+    // A run killed midway may have renamed a directory after its contents
+    // and before the journal said so: it is then found under its new name.
+    if (!found && kept > 0)
+      for (const TJournalEntry& entry : FJournal.Dirs[record.Parent].Entries)
+        if (entry.IsDirectory && entry.OldName == record.Name &&
+            (found = opened.OpenChild(FOpen.back().second, entry.NewName)))
+          break;
     TEntryId id;
     if (!found || !opened.Identity(id) || id != record.Id) return nullptr;
     FOpen.emplace_back(chain[kept], std::move(opened));

@@ -167,14 +167,25 @@ void WriteDone(TRecordWriter& out, TJournalPlace place) {
 }
 
 // What is left to undo, and nothing of what is not: the directories whole
-// (they are the paths to the rest), the entries as planned, the renames
-// still done. Moves in the middle were settled before.
+// (they are the paths to the rest), the entries as planned with the names
+// they were seen under as other inodes, the renames still done. Moves in
+// the middle were settled before.
 bool ReplaceJournal(const TJournal& journal) {
   TRecordWriter out;
   WriteStart(out, journal.When);
   for (std::uint32_t i = 0; i < journal.Dirs.size(); ++i) {
     WriteDirectory(out, journal.Dirs[i]);
-    WritePlan(out, i, journal.Dirs[i].Entries);
+    const std::vector<TJournalEntry>& entries = journal.Dirs[i].Entries;
+    WritePlan(out, i, entries);
+    for (std::uint32_t e = 0; e < entries.size(); ++e)
+      for (const auto& [name, id] : entries[e].Linked) {
+        out.Begin(TRecordKind::Linked);
+        out.U32(i);
+        out.U32(e);
+        out.Name(name);
+        out.Id(id);
+        out.End();
+      }
   }
   for (const TJournalPlace& place : journal.DoneOrder) WriteDone(out, place);
   out.Begin(TRecordKind::End);

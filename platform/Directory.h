@@ -127,9 +127,9 @@ class TDirectory {
   // Removes `name` when it is still the entry `id` and empty: a file of no
   // bytes, or a directory that holds nothing. What a killed move reserved.
   bool RemoveIfEmpty(TNativeNameView name, const TEntryId& id) const;
-  // Removes the name `name` of the file `id` when the file has another name
-  // too, so that nothing is lost: what a killed move by a hard link left.
-  bool RemoveSecondName(TNativeNameView name, const TEntryId& id) const;
+  // Removes the name `name` when it is still the file `id`; the caller
+  // knows the file has another name: what a killed move by a hard link left.
+  bool RemoveFileName(TNativeNameView name, const TEntryId& id) const;
 
   // What can be asked of a directory without changing it, so that a preview
   // can tell how a move would come out.

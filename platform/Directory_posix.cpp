@@ -140,9 +140,9 @@ bool TDirectory::RemoveIfEmpty(TNativeNameView name, const TEntryId& id) const {
   return ::unlinkat(FFd, buffer.c_str(), info.IsDirectory ? AT_REMOVEDIR : 0) == 0;
 }
 
-bool TDirectory::RemoveSecondName(TNativeNameView name, const TEntryId& id) const {
+bool TDirectory::RemoveFileName(TNativeNameView name, const TEntryId& id) const {
   TEntryInfo info;
-  if (!Identify(name, info) || info.Id != id || info.IsDirectory || info.Links < 2) return false;
+  if (!Identify(name, info) || info.Id != id || info.IsDirectory) return false;
   TNameBuffer buffer;
   buffer.Set(name);
   return ::unlinkat(FFd, buffer.c_str(), 0) == 0;

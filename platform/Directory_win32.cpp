@@ -157,8 +157,8 @@ bool TDirectory::RemoveIfEmpty(TNativeNameView name, const TEntryId& id) const {
   return info.Size == 0 && DeleteFileW(path.c_str());
 }
 
-bool TDirectory::RemoveSecondName(TNativeNameView name, const TEntryId& id) const {
+bool TDirectory::RemoveFileName(TNativeNameView name, const TEntryId& id) const {
   TEntryInfo info;
-  if (!Identify(name, info) || info.Id != id || info.IsDirectory || info.Links < 2) return false;
+  if (!Identify(name, info) || info.Id != id || info.IsDirectory) return false;
   return DeleteFileW((FPath + std::wstring(name)).c_str());
 }

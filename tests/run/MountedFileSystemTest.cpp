@@ -197,6 +197,97 @@ TEST_P(Mounted, NeverDestroysWhatAnotherProcessWritesToTheNewName) {
   EXPECT_EQ(Engine.FileCount, renamed);
 }
 
+namespace {
+
+// Every entry under `dir` as "path=content" (directories as "path/"),
+// sorted; names in lower case where the listing shows them so.
+std::vector<std::string> Contents(const TTempTree& tree, const std::string& dir, bool lower) {
+  std::vector<std::string> out;
+  std::vector<std::string> pending{dir};
+  while (!pending.empty()) {
+    const std::string at = pending.back();
+    pending.pop_back();
+    for (const std::string& name : tree.List(at)) {
+      const std::string path = at + "/" + name;
+      struct stat st;
+      if (::lstat(tree.At(path).c_str(), &st) != 0) continue;
+      std::string shown = path.substr(dir.size() + 1);
+      if (lower)
+        for (char& c : shown) c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+      if (S_ISDIR(st.st_mode)) {
+        out.push_back(shown + "/");
+        pending.push_back(path);
+      } else {
+        out.push_back(shown + "=" + tree.Read(path));
+      }
+    }
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+}  // namespace
+
+// The run is killed on entering each call that changes the tree, one call
+// after another, as a frozen program is killed or a stick pulled. What it
+// left is settled as the window does when it opens: every entry is then
+// under its old or its new name with its content, and undo gives the tree
+// back as it was. A whole run after that ends as one whole run does, with
+// no temporary name or reservation left.
+TEST_P(Mounted, AKilledRunIsSettledUndoneAndRunAgain) {
+  if (!Succeeds("command -v strace")) GTEST_SKIP() << "strace is not installed";
+  const bool lower = GetParam() == TFileSystemKind::NtfsIgnoreCase;
+  auto make = [&] {
+    Succeeds("rm -rf " + Tree.At("mnt/T"));
+    Tree.MakeDir("mnt/T");
+    Tree.MakeFile("mnt/T/abc.txt", "1");
+    Tree.MakeFile("mnt/T/Foto.jpg", "2");
+    Tree.MakeFile("mnt/T/q1.txt", "3");
+    Tree.MakeDir("mnt/T/sub");
+    Tree.MakeFile("mnt/T/sub/in.txt", "4");
+    Tree.MakeDir("mnt/T/qdir");
+    Tree.MakeFile("mnt/T/qdir/x", "5");
+    Tree.MakeFile("mnt/T/empty", "");
+  };
+  make();
+  const std::vector<std::string> original = Contents(Tree, "mnt/T", lower);
+  // fusefat renames no directory (see ChangesLetterCaseOnly).
+  const bool fat = GetParam() == TFileSystemKind::Fat;
+  std::vector<std::string> expected = {"ABC.TXT=1",
+                                       "EMPTY=",
+                                       "FOTO.JPG=2",
+                                       fat ? "sub/" : "SUB/",
+                                       fat ? "sub/IN.TXT=4" : "SUB/IN.TXT=4",
+                                       "W1.TXT=3",
+                                       fat ? "qdir/" : "WDIR/",
+                                       fat ? "qdir/X=5" : "WDIR/X=5"};
+  if (lower)
+    for (std::string& e : expected)
+      for (char& c : e) c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+  std::sort(expected.begin(), expected.end());
+  const std::string run =
+      std::string(VALTRIN_RUN_DRIVER) + " --upper --row q=w " + Tree.At("mnt/T");
+
+  for (const char* call : {"renameat2", "renameat", "linkat", "unlinkat", "mkdirat", "openat"}) {
+    for (int k = 1;; ++k) {
+      SCOPED_TRACE(testing::Message() << "killed on entering " << call << " #" << k);
+      make();
+      const int status =
+          std::system(("strace -f -qq -o /dev/null -e trace=" + std::string(call) +
+                       " -e inject=" + call + ":signal=KILL:when=" + std::to_string(k) + " " + run)
+                          .c_str());
+      const bool killed = !WIFEXITED(status) || WEXITSTATUS(status) != 0;
+      RecoverInterruptedRun();
+      TRenameEngine undo;
+      undo.UndoLastRun();
+      ASSERT_EQ(Contents(Tree, "mnt/T", lower), original);
+      ASSERT_TRUE(Succeeds(run));
+      ASSERT_EQ(Contents(Tree, "mnt/T", lower), expected);
+      if (!killed) break;
+    }
+  }
+}
+
 // Undo on file systems without the flag: case-only renames by way of a
 // temporary name, reservations, hard links, a collision.
 TEST_P(Mounted, UndoGivesBackWhatTheRunRenamed) {

@@ -1,6 +1,8 @@
 #include <sys/stat.h>
+#include <sys/wait.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -238,4 +240,27 @@ TEST_F(Undo, LeavesTheJournalOfARunningCopyAlone) {
   ASSERT_TRUE(settled);
   EXPECT_TRUE(settled->Ended);
   EXPECT_EQ(settled->DoneOrder.size(), 8u);
+}
+
+// Killed on entering each rename, and on each write of the journal: the
+// renames made before the kill are all undone, byte for byte.
+TEST_F(Undo, GivesBackARunKilledAtAnyRename) {
+  if (std::system("command -v strace >/dev/null") != 0) GTEST_SKIP() << "strace is not installed";
+  const std::string run = std::string(VALTRIN_RUN_DRIVER) + " '" + Tree.At("Dovolená") + "'";
+  for (const char* call : {"renameat2", "write"}) {
+    for (int k = 1;; ++k) {
+      SCOPED_TRACE(testing::Message() << "killed on entering " << call << " #" << k);
+      std::system(("rm -rf '" + Tree.At("Dovolená") + "' '" + Tree.At("Dovolena") + "'").c_str());
+      MakeTree();
+      const Names before = Tree.Snapshot("");
+      const int status =
+          std::system(("strace -f -qq -o /dev/null -e trace=" + std::string(call) +
+                       " -e inject=" + call + ":signal=KILL:when=" + std::to_string(k) + " " + run)
+                          .c_str());
+      RecoverInterruptedRun();
+      Engine.UndoLastRun();
+      ASSERT_EQ(Tree.Snapshot(""), before);
+      if (WIFEXITED(status) && WEXITSTATUS(status) == 0) break;
+    }
+  }
 }

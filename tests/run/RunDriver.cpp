@@ -1,0 +1,33 @@
+// valtrin-run-driver [--upper] [--row ROW]... DIR
+//
+// One rename run over DIR with sub-directories walked and renamed, as the
+// window starts it, in a process of its own: the tests stop it at chosen
+// steps and look at what it left. --row replaces the default table by the
+// rows given.
+
+#include <cstring>
+#include <string>
+
+#include "NativeName.h"
+#include "RenameEngine.h"
+
+int main(int argc, char** argv) {
+  TRenameOptions options = TRenameOptions::Defaults();
+  options.SubDir = options.RenameDir = options.UseTable = true;
+  bool rows = false;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--upper") == 0) {
+      options.ToUpperCase = true;
+    } else if (std::strcmp(argv[i], "--row") == 0 && i + 1 < argc) {
+      if (!rows) options.Table.clear();
+      rows = true;
+      options.Table.push_back(DecodeName(argv[++i]));
+    } else {
+      options.Path = DecodeName(argv[i]);
+    }
+  }
+  if (options.Path.empty()) return 2;
+  TRenameEngine engine;
+  engine.RunRename(options);
+  return 0;
+}
