@@ -70,26 +70,34 @@ bool IsEntryAt(const TDirectory& dir, const TJournalEntry& entry, TNativeNameVie
 }
 
 void SettleInterruptedRun() {
-  std::optional<TJournal> journal = ReadJournal();
-  if (!journal || journal->Ended) return;
-  TJournalTree tree(*journal);
+  // A journal that ends whole is not read further: it may hold a whole run.
+  std::string bytes;
+  if (!ReadStateFile(kJournalName, bytes) || EndsWhole(bytes)) return;
+  std::optional<TJournal> journal = ParseJournal(bytes);
+  if (journal) SettleJournal(*journal);
+}
+
+void SettleJournal(TJournal& journal) {
+  if (journal.Ended) return;
+  TJournalTree tree(journal);
   // A directory is recorded before its sub-directories but renamed after
   // them: the renames found done are recorded deepest first, so that undo,
   // going backwards, gives a directory its name back before its contents.
-  for (std::uint32_t dir = static_cast<std::uint32_t>(journal->Dirs.size()); dir-- > 0;) {
-    std::vector<TJournalEntry>& entries = journal->Dirs[dir].Entries;
+  for (std::uint32_t dir = static_cast<std::uint32_t>(journal.Dirs.size()); dir-- > 0;) {
+    std::vector<TJournalEntry>& entries = journal.Dirs[dir].Entries;
     const TDirectory* opened = nullptr;
     for (std::uint32_t i = 0; i < entries.size(); ++i) {
       if (entries[i].Done) continue;
       if (!opened && !(opened = tree.Open(dir))) break;
       if (!SettleEntry(*opened, entries[i])) continue;
       entries[i].Done = true;
-      journal->DoneOrder.push_back({dir, i});
+      journal.DoneOrder.push_back({dir, i});
     }
   }
   // Written anew rather than added to: the end may be a record cut short,
   // and what came after it would never be read.
-  ReplaceJournal(*journal);
+  ReplaceJournal(journal);
+  journal.Ended = true;
 }
 
 void RecoverInterruptedRun() {

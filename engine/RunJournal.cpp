@@ -107,6 +107,13 @@ std::optional<TJournal> ParseJournal(std::string_view bytes) {
   return journal;
 }
 
+bool EndsWhole(std::string_view bytes) {
+  TRecordWriter end;
+  end.Begin(TRecordKind::End);
+  end.End();
+  return bytes.ends_with(end.Bytes());
+}
+
 std::optional<TJournal> ReadJournal() {
   std::string bytes;
   if (!ReadStateFile(kJournalName, bytes)) return std::nullopt;
@@ -280,7 +287,8 @@ void TRunJournal::End() {
   if (FActive && FCreated) {
     FPending.Begin(TRecordKind::End);
     FPending.End();
-    Flush();
+    // Once per run: a sync per directory would cost more than the run.
+    if (Flush()) FFile.Sync();
     if (FDone > 0)
       RemoveStateFile(kPreviousJournalName);
     else

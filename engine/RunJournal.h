@@ -90,6 +90,9 @@ struct TJournal {
 // no journal or it does not even begin whole.
 std::optional<TJournal> ParseJournal(std::string_view bytes);
 std::optional<TJournal> ReadJournal();
+// Whether the journal's last record is its end, whole: then it need not be
+// read to know that the run ended.
+bool EndsWhole(std::string_view bytes);
 // Puts `journal` in the place of the one kept, in one step.
 bool ReplaceJournal(const TJournal& journal);
 

@@ -49,9 +49,9 @@ void TRenameEngine::UndoLastRun(TRunObserver* observer) {
   // journal: nothing is given back meanwhile.
   TStateLock lock;
   if (lock.TryTake(kJournalLockName) != TStateLock::TTake::Taken) return;
-  SettleInterruptedRun();
   std::optional<TJournal> journal = ReadJournal();
   if (!journal) return;
+  SettleJournal(*journal);
 
   TJournalTree tree(*journal);
   std::vector<TJournalPlace> left;

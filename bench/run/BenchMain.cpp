@@ -1,12 +1,14 @@
 // valtrin-bench: one rename run over a directory tree, timed.
 //
 //   valtrin-bench [--generate N] [--bare | --preview] [--log-memory] [option flags] DIR
+//   valtrin-bench --undo
 //
 // The run takes SubDir, RenameDir and UseTable, masks "*.*" and the default
 // table; the flags change that. --generate first fills DIR with a
 // reproducible tree of N files. --bare walks with the bare walker instead;
 // --preview runs the preview of the run, which moves nothing. --log-memory
-// measures, after the run, the heap its log takes.
+// measures, after the run, the heap its log takes. --undo gives the entries
+// the last run renamed (its journal) their old names back.
 
 #include <sys/resource.h>
 
@@ -28,6 +30,7 @@ int Usage() {
   std::fprintf(
       stderr,
       "usage: valtrin-bench [--generate N] [--bare | --preview] [--log-memory] [flags] DIR\n"
+      "       valtrin-bench --undo\n"
       "flags: --no-subdir --no-renamedir --no-table --replace-space --non-alphanum\n"
       "       --remove-underline --replace-underline --remove-space --upper --lower\n"
       "       --dash --masks TEXT\n");
@@ -48,7 +51,7 @@ int main(int argc, char** argv) {
   TRenameOptions options = TRenameOptions::Defaults();
   options.SubDir = options.RenameDir = options.UseTable = true;
   unsigned long long generate = 0;
-  bool bare = false, preview = false, logMemory = false;
+  bool bare = false, preview = false, logMemory = false, undo = false;
   std::string dir;
 
   for (int i = 1; i < argc; ++i) {
@@ -62,6 +65,8 @@ int main(int argc, char** argv) {
       bare = true;
     else if (arg == "--preview")
       preview = true;
+    else if (arg == "--undo")
+      undo = true;
     else if (arg == "--log-memory")
       logMemory = true;
     else if (arg == "--no-subdir")
@@ -91,7 +96,7 @@ int main(int argc, char** argv) {
     else
       dir = arg;
   }
-  if (dir.empty()) return Usage();
+  if (dir.empty() != undo) return Usage();
 
   if (generate) {
     const auto start = std::chrono::steady_clock::now();
@@ -116,7 +121,9 @@ int main(int argc, char** argv) {
   } else {
     options.Path = DecodeName(dir);
     TRenameEngine engine;
-    if (preview)
+    if (undo)
+      engine.UndoLastRun();
+    else if (preview)
       engine.RunPreview(options);
     else
       engine.RunRename(options);
@@ -129,7 +136,10 @@ int main(int argc, char** argv) {
     if (logMemory) memory = MeasureLogMemory(engine, options);
   }
 
-  std::printf("walker: %s\n", bare ? "bare" : preview ? "valtrin preview" : "valtrin");
+  std::printf("walker: %s\n", bare      ? "bare"
+                              : preview ? "valtrin preview"
+                              : undo    ? "valtrin undo"
+                                        : "valtrin");
   std::printf("files renamed: %ld\n", files);
   std::printf("directories renamed: %ld\n", dirs);
   std::printf("failures: %ld\n", failures);

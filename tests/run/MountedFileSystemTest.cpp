@@ -235,6 +235,9 @@ std::vector<std::string> Contents(const TTempTree& tree, const std::string& dir,
 // back as it was. A whole run after that ends as one whole run does, with
 // no temporary name or reservation left.
 TEST_P(Mounted, AKilledRunIsSettledUndoneAndRunAgain) {
+#ifdef VALTRIN_SANITIZED
+  GTEST_SKIP() << "killing runs is tested in the normal build";
+#endif
   if (!Succeeds("command -v strace")) GTEST_SKIP() << "strace is not installed";
   const bool lower = GetParam() == TFileSystemKind::NtfsIgnoreCase;
   auto make = [&] {

@@ -245,6 +245,9 @@ TEST_F(Undo, LeavesTheJournalOfARunningCopyAlone) {
 // Killed on entering each rename, and on each write of the journal: the
 // renames made before the kill are all undone, byte for byte.
 TEST_F(Undo, GivesBackARunKilledAtAnyRename) {
+#ifdef VALTRIN_SANITIZED
+  GTEST_SKIP() << "killing runs is tested in the normal build";
+#endif
   if (std::system("command -v strace >/dev/null") != 0) GTEST_SKIP() << "strace is not installed";
   const std::string run = std::string(VALTRIN_RUN_DRIVER) + " '" + Tree.At("Dovolená") + "'";
   for (const char* call : {"renameat2", "write"}) {
