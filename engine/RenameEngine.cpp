@@ -14,13 +14,7 @@ void TRenameEngine::RunRename(const TRenameOptions& options, TRunObserver* obser
 
 void TRenameEngine::WalkTree(const TRenameOptions& options, TRunObserver* observer) {
   FOptions = options;
-  FObserver = observer;
-  FLog.Clear();
-  AdrCount = 0;
-  FileCount = 0;
-  FStopRequested = false;
-  FStopped = false;
-  if (FObserver) FObserver->LogCleared();
+  Restart(observer);
   // The table text cannot change while a run lasts, so one build serves
   // every directory of it.
   FTransformer.BuildTable(FOptions.Table);
@@ -66,4 +60,16 @@ bool TRenameEngine::TickAndGoOn() {
   if (FObserver) FObserver->Tick();
   if (FStopRequested) FStopped = true;
   return !FStopped;
+}
+
+// A run, a preview and an undo each start with an empty log, no counts, and
+// no stop asked for.
+void TRenameEngine::Restart(TRunObserver* observer) {
+  FObserver = observer;
+  FLog.Clear();
+  AdrCount = 0;
+  FileCount = 0;
+  FStopRequested = false;
+  FStopped = false;
+  if (FObserver) FObserver->LogCleared();
 }

@@ -112,6 +112,7 @@ class TRenameEngine {
     std::vector<std::uint32_t> Planned;
   };
 
+  void Restart(TRunObserver* observer);
   void Walk();
   // Tells the observer of one more entry; false when the run is to stop.
   bool TickAndGoOn();

@@ -16,16 +16,21 @@ TUndone UndoEntry(const TDirectory* dir, const TJournalEntry& entry) {
   if (!dir) return TUndone::Failed;
   if (!IsEntryAt(*dir, entry, entry.NewName))
     return IsEntryAt(*dir, entry, entry.OldName) ? TUndone::AlreadyBack : TUndone::Failed;
-  // Only another entry can bear the old name. Where letter case folds, a
-  // name that differs in case alone finds the entry itself, though FUSE may
-  // number it apart (exFAT): then the listing tells.
-  TEntryInfo atOld;
-  bool oldNameTaken = dir->Identify(entry.OldName, atOld) && !IsEntryAt(*dir, entry, entry.OldName);
-  if (oldNameTaken && SameButAsciiCase<TNativeChar>(entry.OldName, entry.NewName)) {
-    std::vector<TDirEntry> listing;
-    dir->ReadListing(listing);
-    oldNameTaken = std::any_of(listing.begin(), listing.end(),
-                               [&](const TDirEntry& e) { return e.Name == entry.OldName; });
+  // Only another entry can bear the old name, and the move refuses to
+  // replace it. Where the names differ in letter case alone, the move must
+  // be told whether one does: where letter case folds, the old name finds
+  // the entry itself, though FUSE may number it apart (exFAT), and then the
+  // listing tells.
+  bool oldNameTaken = false;
+  if (SameButAsciiCase<TNativeChar>(entry.OldName, entry.NewName)) {
+    TEntryInfo atOld;
+    oldNameTaken = dir->Identify(entry.OldName, atOld) && !IsEntryAt(*dir, entry, entry.OldName);
+    if (oldNameTaken) {
+      std::vector<TDirEntry> listing;
+      dir->ReadListing(listing);
+      oldNameTaken = std::any_of(listing.begin(), listing.end(),
+                                 [&](const TDirEntry& e) { return e.Name == entry.OldName; });
+    }
   }
   TNativeName current;
   return dir->Move(entry.NewName, entry.OldName, entry.IsDirectory, oldNameTaken, current)
@@ -39,11 +44,7 @@ TUndone UndoEntry(const TDirectory* dir, const TJournalEntry& entry) {
 // contents, so by the time its contents come, it has its old name again and
 // the path the journal holds for them leads to them.
 void TRenameEngine::UndoLastRun(TRunObserver* observer) {
-  FObserver = observer;
-  FLog.Clear();
-  AdrCount = 0;
-  FileCount = 0;
-  if (FObserver) FObserver->LogCleared();
+  Restart(observer);
   FJournal.End();
   // Another copy of the program running a rename or an undo has the
   // journal: nothing is given back meanwhile.
