@@ -30,7 +30,7 @@ void TRenameEngine::Walk() {
     }
     const std::u16string_view name = level.Shown[index];
     if (!entry.IsDirectory) {
-      RenameItem(level.Dir, entry.Name, name, level.Meant(index), false);
+      RenameItem(level.Dir, entry.Name, name, level.NewNames[index], false);
       continue;
     }
     if (!FOptions.SubDir || name.front() == u'.') continue;
@@ -41,7 +41,7 @@ void TRenameEngine::Walk() {
     // logged as failed, since nothing in it gets renamed, rather than passed
     // over in silence. Either is still offered for renaming itself.
     if (!entry.IsLink) LogUnreadable(name);
-    RenameItem(level.Dir, entry.Name, name, level.Meant(index), true);
+    RenameItem(level.Dir, entry.Name, name, level.NewNames[index], true);
   }
 }
 
@@ -58,9 +58,16 @@ bool TRenameEngine::Descend(TDirectory child) {
     inputs[i] = {below.Shown[i], UndecodedBytes(below.Entries[i].Name, below.Shown[i])};
   }
   below.Repair.Study(inputs);
-  for (std::size_t i = 0; i < below.Entries.size(); ++i)
-    if (!inputs[i].Bytes.empty() && below.Repair.Repaired(i))
-      below.Shown[i] = *below.Repair.Repaired(i);
+  below.NewNames.resize(below.Entries.size());
+  for (std::size_t i = 0; i < below.Entries.size(); ++i) {
+    const std::u16string* repaired = below.Repair.Repaired(i);
+    if (!inputs[i].Bytes.empty() && repaired) below.Shown[i] = *repaired;
+    const bool isDirectory = below.Entries[i].IsDirectory;
+    // Sub-directories that the walk passes over are never offered.
+    if (isDirectory && (!FOptions.SubDir || below.Shown[i].front() == u'.')) continue;
+    below.NewNames[i] =
+        NewNameOf(below.Shown[i], repaired ? *repaired : below.Shown[i], isDirectory);
+  }
   // Deep down, the levels above let go of their handles, so that no depth
   // runs out of them.
   if (FLevels.size() > kLevelsKeptOpen) FLevels.back().Dir.Suspend();
@@ -88,7 +95,7 @@ void TRenameEngine::Ascend() {
   if (FLevels.empty() || child == nullptr) return;
   TWalkLevel& up = FLevels.back();
   const std::size_t index = up.Next - 1;
-  RenameItem(up.Dir, up.Entries[index].Name, up.Shown[index], up.Meant(index), true);
+  RenameItem(up.Dir, up.Entries[index].Name, up.Shown[index], up.NewNames[index], true);
 }
 
 // Through the sub-directory's ".." first, which costs one call; failing

@@ -30,17 +30,6 @@ void TRenameEngine::BeginJournal() {
   });
 }
 
-// What RenameItem will try to rename the entry to, when it will try.
-std::optional<std::u16string> TRenameEngine::PlannedName(std::u16string_view name,
-                                                         std::u16string_view meant,
-                                                         bool isDirectory) {
-  if (name == u"." || name == u"..") return std::nullopt;
-  TTransformResult result = FTransformer.TransformName(meant, isDirectory, FOptions);
-  if (!result.Eligible || result.NewName == name || !NewNameRefusal(name, result.NewName).empty())
-    return std::nullopt;
-  return std::move(result.NewName);
-}
-
 // Every entry of the level just entered that the walk will offer and that
 // will be renamed, recorded at once: the files are renamed as they come,
 // the sub-directories after their contents.
@@ -50,11 +39,11 @@ void TRenameEngine::PlanLevel() {
   std::vector<TJournalEntry> plan;
   for (std::size_t i = 0; i < level.Entries.size(); ++i) {
     const TDirEntry& entry = level.Entries[i];
-    if (entry.IsDirectory && (!FOptions.SubDir || level.Shown[i].front() == u'.')) continue;
-    std::optional<std::u16string> newName =
-        PlannedName(level.Shown[i], level.Meant(i), entry.IsDirectory);
+    const std::optional<std::u16string>& newName = level.NewNames[i];
     TEntryInfo info;
-    if (!newName || !level.Dir.Identify(entry.Name, info)) continue;
+    if (!newName || !NewNameRefusal(level.Shown[i], *newName).empty() ||
+        !level.Dir.Identify(entry.Name, info))
+      continue;
     if (level.Planned.empty()) level.Planned.assign(level.Entries.size(), kNotPlanned);
     level.Planned[i] = static_cast<std::uint32_t>(plan.size());
     plan.push_back(PlannedEntry(entry.Name, *newName, info.Id, entry.IsDirectory));
@@ -63,13 +52,13 @@ void TRenameEngine::PlanLevel() {
 }
 
 void TRenameEngine::PlanChosenDirectory(const TDirectory& parent, TNativeNameView nativeName,
-                                        std::u16string_view name, std::u16string_view meant) {
+                                        std::u16string_view name,
+                                        const std::optional<std::u16string>& newName) {
   FChosenJournalDir = kNoJournalDir;
-  if (!FJournal.Active()) return;
-  const std::optional<std::u16string> newName = PlannedName(name, meant, true);
+  if (!FJournal.Active() || !newName || !NewNameRefusal(name, *newName).empty()) return;
   TEntryId parentId;
   TEntryInfo info;
-  if (!newName || !parent.Identity(parentId) || !parent.Identify(nativeName, info)) return;
+  if (!parent.Identity(parentId) || !parent.Identify(nativeName, info)) return;
   FChosenJournalDir = FJournal.RootDirectory(FDir, parentId);
   FJournal.Plan(FChosenJournalDir, {PlannedEntry(nativeName, *newName, info.Id, true)});
 }

@@ -48,9 +48,10 @@ void TRenameEngine::OfferChosenDirectory() {
   TNativeName nativeName = EncodeName(name);
   TNameRepair repair;
   repair.Study({{name, {}}});
-  const std::u16string_view meant = repair.Repaired(0) ? *repair.Repaired(0) : name;
-  PlanChosenDirectory(parent, nativeName, name, meant);
-  RenameItem(parent, nativeName, name, meant, true);
+  const std::optional<std::u16string> newName =
+      NewNameOf(name, repair.Repaired(0) ? *repair.Repaired(0) : name, true);
+  PlanChosenDirectory(parent, nativeName, name, newName);
+  RenameItem(parent, nativeName, name, newName, true);
   FJournal.End();
 }
 

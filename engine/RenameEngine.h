@@ -91,12 +91,10 @@ class TRenameEngine {
     // walked, when there is a level below.
     std::size_t Next = 0;
 
-    // The text the transformation of entry `i` starts from: the name as
-    // found, or what a garbled name was meant to be.
-    std::u16string_view Meant(std::size_t i) const {
-      const std::u16string* repaired = Repair.Repaired(i);
-      return repaired ? *repaired : Shown[i];
-    }
+    // Per entry the walk will offer, the name the transformation gives it,
+    // made once when the level is entered, for the journal's plan and the
+    // rename alike; none where the name stays as it is.
+    std::vector<std::optional<std::u16string>> NewNames;
     // Given when the log first needs it.
     TRenameLog::TDirId LogDir = TRenameLog::kNoDir;
     // The names the directory holds now, made from Entries when a change of
@@ -120,10 +118,14 @@ class TRenameEngine {
   void Ascend();
   bool Reenter(TWalkLevel& level, const TDirectory* child);
   TNativeNameView NameOfLevel(std::size_t level) const;
-  // `name` is the entry's name as the log shows it, `meant` the text the
-  // transformation starts from.
+  // The name the transformation gives the entry `name` (as the log shows
+  // it), starting from `meant` (the name, or what a garbled one was meant
+  // to be); none where the name stays as it is.
+  std::optional<std::u16string> NewNameOf(std::u16string_view name, std::u16string_view meant,
+                                          bool isDirectory);
+  // Renames the entry `name` to `newName`, when it has one.
   void RenameItem(const TDirectory& dir, TNativeName& nativeName, std::u16string_view name,
-                  std::u16string_view meant, bool isDirectory);
+                  const std::optional<std::u16string>& newName, bool isDirectory);
   bool IsListed(const TDirectory& dir, TNativeNameView oldName, TNativeNameView newName);
   // A preview's rename: logs how the move would come out and counts it,
   // and moves nothing. `refusal` is why the new name may not be given.
@@ -137,11 +139,9 @@ class TRenameEngine {
   // The journal of the run (JournalWalk.cpp): what a level's renames will be
   // is recorded before the first of them is made.
   void BeginJournal();
-  std::optional<std::u16string> PlannedName(std::u16string_view name, std::u16string_view meant,
-                                            bool isDirectory);
   void PlanLevel();
   void PlanChosenDirectory(const TDirectory& parent, TNativeNameView nativeName,
-                           std::u16string_view name, std::u16string_view meant);
+                           std::u16string_view name, const std::optional<std::u16string>& newName);
   std::uint32_t JournalDirectory();
   // Whether the entry RenameItem is offered has a place in the journal;
   // the journal is then told it is being moved.

@@ -3,20 +3,26 @@
 #include "RenameEngine.h"
 #include "TextHelpers.h"
 
-void TRenameEngine::RenameItem(const TDirectory& dir, TNativeName& nativeName,
-                               std::u16string_view name, std::u16string_view meant,
-                               bool isDirectory) {
+std::optional<std::u16string> TRenameEngine::NewNameOf(std::u16string_view name,
+                                                       std::u16string_view meant,
+                                                       bool isDirectory) {
   // A chosen path may end in "." or "..": those name no entry of their own.
-  if (name == u"." || name == u"..") return;
-  const TTransformResult result = FTransformer.TransformName(meant, isDirectory, FOptions);
-  if (!result.Eligible || result.NewName == name) return;
+  if (name == u"." || name == u"..") return std::nullopt;
+  TTransformResult result = FTransformer.TransformName(meant, isDirectory, FOptions);
+  if (!result.Eligible || result.NewName == name) return std::nullopt;
+  return std::move(result.NewName);
+}
 
-  const std::u16string_view refusal = NewNameRefusal(name, result.NewName);
+void TRenameEngine::RenameItem(const TDirectory& dir, TNativeName& nativeName,
+                               std::u16string_view name,
+                               const std::optional<std::u16string>& newText, bool isDirectory) {
+  if (!newText) return;
+  const std::u16string_view refusal = NewNameRefusal(name, *newText);
   if (FPreviewing) {
-    Foretell(dir, nativeName, name, result.NewName, refusal, isDirectory);
+    Foretell(dir, nativeName, name, *newText, refusal, isDirectory);
     return;
   }
-  const TNativeName newName = EncodeName(result.NewName);
+  const TNativeName newName = EncodeName(*newText);
   TNativeName current(nativeName);
   const bool journalled = JournalMoving();
   const bool moved = refusal.empty() &&
