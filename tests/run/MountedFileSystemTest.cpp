@@ -5,8 +5,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -199,6 +201,15 @@ TEST_P(Mounted, NeverDestroysWhatAnotherProcessWritesToTheNewName) {
 
 namespace {
 
+// A file that is removed while a handle on it is still open is kept by
+// libfuse under ".fuse_hidden..." until the handle is released. The kernel
+// releases the handles of a killed process on its own time, so the file
+// that recovery removes may linger there for a moment.
+bool HasFuseHiddenEntry(const std::vector<std::string>& names) {
+  return std::any_of(names.begin(), names.end(),
+                     [](const std::string& name) { return name.rfind(".fuse_hidden", 0) == 0; });
+}
+
 // Every entry under `dir` as "path=content" (directories as "path/"),
 // sorted; names in lower case where the listing shows them so.
 std::vector<std::string> Contents(const TTempTree& tree, const std::string& dir, bool lower) {
@@ -207,7 +218,12 @@ std::vector<std::string> Contents(const TTempTree& tree, const std::string& dir,
   while (!pending.empty()) {
     const std::string at = pending.back();
     pending.pop_back();
-    for (const std::string& name : tree.List(at)) {
+    std::vector<std::string> names = tree.List(at);
+    for (int wait = 0; wait < 100 && HasFuseHiddenEntry(names); ++wait) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      names = tree.List(at);
+    }
+    for (const std::string& name : names) {
       const std::string path = at + "/" + name;
       struct stat st;
       if (::lstat(tree.At(path).c_str(), &st) != 0) continue;
