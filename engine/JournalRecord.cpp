@@ -1,6 +1,7 @@
 #include "JournalRecord.h"
 
 #include <array>
+#include <type_traits>
 
 namespace {
 
@@ -22,7 +23,20 @@ std::uint32_t Crc32(std::string_view bytes) {
 }
 
 void PutLittleEndian(std::string& out, std::uint64_t value, int bytes) {
-  for (int i = 0; i < bytes; ++i) out += static_cast<char>((value >> (8 * i)) & 0xFF);
+  char buffer[8];
+  for (int i = 0; i < bytes; ++i) buffer[i] = static_cast<char>((value >> (8 * i)) & 0xFF);
+  out.append(buffer, static_cast<std::size_t>(bytes));
+}
+
+// A name's code units, each little-endian; a name of bytes is its bytes.
+template <typename TChar>
+void PutUnits(std::string& out, std::basic_string_view<TChar> units) {
+  if constexpr (sizeof(TChar) == 1) {
+    out.append(reinterpret_cast<const char*>(units.data()), units.size());
+  } else {
+    for (const TChar unit : units)
+      PutLittleEndian(out, static_cast<std::make_unsigned_t<TChar>>(unit), sizeof(TChar));
+  }
 }
 
 std::uint64_t GetLittleEndian(std::string_view in, int bytes) {
@@ -30,6 +44,20 @@ std::uint64_t GetLittleEndian(std::string_view in, int bytes) {
   for (int i = 0; i < bytes; ++i)
     value |= std::uint64_t{static_cast<unsigned char>(in[static_cast<std::size_t>(i)])} << (8 * i);
   return value;
+}
+
+template <typename TChar>
+bool TakeUnits(std::string_view& from, std::uint32_t size, std::basic_string<TChar>& units) {
+  if (from.size() / sizeof(TChar) < size) return false;
+  if constexpr (sizeof(TChar) == 1) {
+    units.assign(reinterpret_cast<const TChar*>(from.data()), size);
+  } else {
+    units.resize(size);
+    for (std::uint32_t i = 0; i < size; ++i)
+      units[i] = static_cast<TChar>(GetLittleEndian(from.substr(i * sizeof(TChar)), sizeof(TChar)));
+  }
+  from.remove_prefix(size * sizeof(TChar));
+  return true;
 }
 
 // A record's length is its kind and contents; the length field and the
@@ -53,14 +81,12 @@ void TRecordWriter::U64(std::uint64_t value) { PutLittleEndian(FBytes, value, 8)
 
 void TRecordWriter::Name(TNativeNameView name) {
   U32(static_cast<std::uint32_t>(name.size()));
-  for (const TNativeChar unit : name)
-    PutLittleEndian(FBytes, static_cast<std::make_unsigned_t<TNativeChar>>(unit),
-                    sizeof(TNativeChar));
+  PutUnits(FBytes, name);
 }
 
 void TRecordWriter::Text(std::u16string_view text) {
   U32(static_cast<std::uint32_t>(text.size()));
-  for (const char16_t unit : text) PutLittleEndian(FBytes, unit, 2);
+  PutUnits(FBytes, text);
 }
 
 void TRecordWriter::Id(const TEntryId& id) {
@@ -115,24 +141,12 @@ bool TRecordReader::U64(std::uint64_t& value) {
 
 bool TRecordReader::Name(TNativeName& name) {
   std::uint32_t size;
-  if (!U32(size) || FRecord.size() / sizeof(TNativeChar) < size) return false;
-  name.resize(size);
-  for (TNativeChar& unit : name) {
-    unit = static_cast<TNativeChar>(GetLittleEndian(FRecord, sizeof(TNativeChar)));
-    FRecord.remove_prefix(sizeof(TNativeChar));
-  }
-  return true;
+  return U32(size) && TakeUnits(FRecord, size, name);
 }
 
 bool TRecordReader::Text(std::u16string& text) {
   std::uint32_t size;
-  if (!U32(size) || FRecord.size() / 2 < size) return false;
-  text.resize(size);
-  for (char16_t& unit : text) {
-    unit = static_cast<char16_t>(GetLittleEndian(FRecord, 2));
-    FRecord.remove_prefix(2);
-  }
-  return true;
+  return U32(size) && TakeUnits(FRecord, size, text);
 }
 
 bool TRecordReader::Id(TEntryId& id) { return U64(id.Volume) && U64(id.Index) && U64(id.Birth); }

@@ -5,6 +5,8 @@
 #include "PathDelimiter.h"
 
 const TDirectory* TJournalTree::Open(std::uint32_t dir) {
+  // Undo takes the entries of one directory one after another.
+  if (!FOpen.empty() && FOpen.back().first == dir) return &FOpen.back().second;
   std::vector<std::uint32_t> chain;
   for (std::uint32_t at = dir; at != kNoJournalDir; at = FJournal.Dirs[at].Parent)
     chain.push_back(at);

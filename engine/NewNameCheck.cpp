@@ -15,12 +15,18 @@ bool NamesNoEntry(std::u16string_view, std::u16string_view name) {
 // U+0000 to U+001F and \ / : * ? " < > | are refused on every system, so
 // that a tree renamed on Linux still copies to a Windows share or an exFAT
 // stick, and so that no name, whatever a table row or the best-fit data made
-// of it, can lead into another directory.
+// of it, can lead into another directory. A table, for every letter of
+// every name is looked at.
+constexpr std::array<bool, 128> kRefusedCharacters = [] {
+  std::array<bool, 128> refused{};
+  for (char16_t c = 0; c < 0x20; ++c) refused[c] = true;
+  for (const char16_t c : std::u16string_view(u"\\/:*?\"<>|")) refused[c] = true;
+  return refused;
+}();
+
 bool HoldsCharacterWindowsRefuses(std::u16string_view, std::u16string_view name) {
-  constexpr std::u16string_view kRefused = u"\\/:*?\"<>|";
-  return std::any_of(name.begin(), name.end(), [&](char16_t c) {
-    return c < 0x20 || kRefused.find(c) != std::u16string_view::npos;
-  });
+  return std::any_of(name.begin(), name.end(),
+                     [](char16_t c) { return c < 128 && kRefusedCharacters[c]; });
 }
 
 // Windows cannot reach the names below, though the "\\?\" form of its move

@@ -56,12 +56,18 @@ void TRenameEngine::UndoLastRun(TRunObserver* observer) {
 
   TJournalTree tree(*journal);
   std::vector<TJournalPlace> left;
+  std::uint32_t pathOf = kNoJournalDir;
+  std::u16string path;
   for (auto place = journal->DoneOrder.rbegin(); place != journal->DoneOrder.rend(); ++place) {
     if (FObserver) FObserver->Tick();
     const TJournalEntry& entry = journal->Dirs[place->Dir].Entries[place->Entry];
     const TUndone undone = UndoEntry(tree.Open(place->Dir), entry);
     if (undone == TUndone::AlreadyBack) continue;
-    FLogText = tree.Path(place->Dir);
+    if (pathOf != place->Dir) {
+      pathOf = place->Dir;
+      path = tree.Path(pathOf);
+    }
+    FLogText = path;
     if (undone == TUndone::Failed) {
       left.push_back(*place);
       FLogText += DecodeName(entry.NewName);
