@@ -66,7 +66,9 @@ bool SettleEntry(const TDirectory& dir, const TJournalEntry& entry) {
 
 bool IsEntryAt(const TDirectory& dir, const TJournalEntry& entry, TNativeNameView name) {
   TEntryInfo info;
-  return dir.Identify(name, info) && info.Id == entry.IdAt(name);
+  const TEntryId id = entry.IdAt(name);
+  return dir.Identify(name, info) && info.Id == id &&
+         (id.Birth != 0 || info.Id.Birth == 0 || info.Id.Birth <= entry.SeenBy);
 }
 
 void SettleInterruptedRun() {

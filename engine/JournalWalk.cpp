@@ -1,3 +1,5 @@
+#include <chrono>
+
 #include "NewNameCheck.h"
 #include "RenameEngine.h"
 
@@ -11,9 +13,42 @@ TJournalEntry PlannedEntry(TNativeNameView oldName, std::u16string_view newName,
   entry.OldName = oldName;
   entry.NewName = EncodeName(newName);
   entry.Id = id;
+  entry.SeenBy = Nanoseconds(std::chrono::system_clock::now());
   entry.IsDirectory = isDirectory;
   return entry;
 }
+
+// Who the listed files of one directory are. The listing's inode numbers
+// are taken once the system has confirmed them for one file (FUSE numbers
+// them apart), so that a plan costs no call per file; the listing has no
+// birth times, which the entry's SeenBy stands in for. A directory may be
+// a mount point, whose listed number is the one underneath: it is asked.
+class TListedIds {
+ public:
+  explicit TListedIds(const TDirectory& dir) : FDir(dir) {}
+
+  bool Identify(const TDirEntry& entry, TEntryId& id) {
+    if (FTrusted && !entry.IsDirectory) {
+      id = {FVolume, entry.Index, 0};
+      return true;
+    }
+    TEntryInfo info;
+    if (!FDir.Identify(entry.Name, info)) return false;
+    id = info.Id;
+    if (!entry.IsDirectory && !FChecked) {
+      FChecked = true;
+      FTrusted = entry.Index != 0 && entry.Index == info.Id.Index;
+      FVolume = info.Id.Volume;
+    }
+    return true;
+  }
+
+ private:
+  const TDirectory& FDir;
+  bool FChecked = false;
+  bool FTrusted = false;
+  std::uint64_t FVolume = 0;
+};
 
 }  // namespace
 
@@ -37,16 +72,16 @@ void TRenameEngine::PlanLevel() {
   if (!FJournal.Active()) return;
   TWalkLevel& level = FLevels.back();
   std::vector<TJournalEntry> plan;
+  TListedIds ids(level.Dir);
   for (std::size_t i = 0; i < level.Entries.size(); ++i) {
     const TDirEntry& entry = level.Entries[i];
     const std::optional<std::u16string>& newName = level.NewNames[i];
-    TEntryInfo info;
-    if (!newName || !NewNameRefusal(level.Shown[i], *newName).empty() ||
-        !level.Dir.Identify(entry.Name, info))
+    TEntryId id;
+    if (!newName || !NewNameRefusal(level.Shown[i], *newName).empty() || !ids.Identify(entry, id))
       continue;
     if (level.Planned.empty()) level.Planned.assign(level.Entries.size(), kNotPlanned);
     level.Planned[i] = static_cast<std::uint32_t>(plan.size());
-    plan.push_back(PlannedEntry(entry.Name, *newName, info.Id, entry.IsDirectory));
+    plan.push_back(PlannedEntry(entry.Name, *newName, id, entry.IsDirectory));
   }
   if (!plan.empty()) FJournal.Plan(JournalDirectory(), plan);
 }

@@ -7,18 +7,15 @@
 namespace {
 
 constexpr std::uint32_t kMagic = 0x4A4C5456;  // "VTLJ"
-constexpr std::uint32_t kVersion = 1;
+constexpr std::uint32_t kVersion = 2;
 // A directory of very many entries is planned in records of this many, so
 // that no record grows without bound.
 constexpr std::size_t kPlanChunk = 1024;
 
-std::int64_t Nanoseconds(std::chrono::system_clock::time_point when) {
-  return std::chrono::duration_cast<std::chrono::nanoseconds>(when.time_since_epoch()).count();
-}
-
 bool ReadEntry(TRecordReader& in, TJournalEntry& entry) {
   std::uint8_t isDirectory;
-  if (!in.U8(isDirectory) || !in.Name(entry.OldName) || !in.Name(entry.NewName) || !in.Id(entry.Id))
+  if (!in.U8(isDirectory) || !in.Name(entry.OldName) || !in.Name(entry.NewName) ||
+      !in.Id(entry.Id) || !in.U64(entry.SeenBy))
     return false;
   entry.IsDirectory = isDirectory != 0;
   return true;
@@ -91,6 +88,11 @@ void ReadRecord(TJournal& journal, TRecordKind kind, TRecordReader& in) {
 
 }  // namespace
 
+std::uint64_t Nanoseconds(std::chrono::system_clock::time_point when) {
+  return static_cast<std::uint64_t>(
+      std::chrono::duration_cast<std::chrono::nanoseconds>(when.time_since_epoch()).count());
+}
+
 std::optional<TJournal> ParseJournal(std::string_view bytes) {
   TRecordReader in(bytes);
   TRecordKind kind;
@@ -135,7 +137,7 @@ void WriteStart(TRecordWriter& out, std::chrono::system_clock::time_point when) 
   out.Begin(TRecordKind::Start);
   out.U32(kMagic);
   out.U32(kVersion);
-  out.U64(static_cast<std::uint64_t>(Nanoseconds(when)));
+  out.U64(Nanoseconds(when));
   out.End();
 }
 
@@ -161,6 +163,7 @@ void WritePlan(TRecordWriter& out, std::uint32_t dir, const std::vector<TJournal
       out.Name(entries[i].OldName);
       out.Name(entries[i].NewName);
       out.Id(entries[i].Id);
+      out.U64(entries[i].SeenBy);
     }
     out.End();
   }

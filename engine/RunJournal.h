@@ -48,6 +48,10 @@ struct TJournalEntry {
   TNativeName OldName;
   TNativeName NewName;
   TEntryId Id;
+  // When the run planned the rename, in nanoseconds since the epoch. Where
+  // `Id` holds no birth time, an entry born later is not this one, though
+  // the file system gave it the same inode number.
+  std::uint64_t SeenBy = 0;
   bool IsDirectory = false;
   bool Done = false;
   // Where a move that takes more than one call may have left something.
@@ -85,6 +89,9 @@ struct TJournal {
   // The run ended, or what a killed one left was settled.
   bool Ended = false;
 };
+
+// Time as the journal keeps it.
+std::uint64_t Nanoseconds(std::chrono::system_clock::time_point when);
 
 // The journal read as far as its records are whole; nothing when there is
 // no journal or it does not even begin whole.

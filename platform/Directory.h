@@ -17,6 +17,9 @@ struct TDirEntry {
   // A directory that is a link (Windows alone), which a walk does not try
   // to enter.
   bool IsLink = false;
+  // The inode number the listing gives (Linux); 0 where it gives none. FUSE
+  // may number an entry here apart from what Identify finds.
+  std::uint64_t Index = 0;
 };
 
 // Who an entry is, whatever its name: device and inode numbers on Linux,

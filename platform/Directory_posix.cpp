@@ -86,7 +86,7 @@ bool TDirectory::ReadListing(std::vector<TDirEntry>& entries) const {
       struct stat st;
       isDirectory = ::fstatat(FFd, e.d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode);
     }
-    entries.push_back({TNativeName(name), isDirectory});
+    entries.push_back({TNativeName(name), isDirectory, false, e.d_ino});
     return true;
   });
 }

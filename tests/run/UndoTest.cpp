@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "JournalRecovery.h"
 #include "RunFixture.h"
 #include "RunJournal.h"
 #include "StateFile.h"
@@ -153,6 +154,26 @@ TEST_F(Undo, LeavesAloneWhatTheUserChangedAndKeepsItForAnotherTry) {
   EXPECT_EQ(Tree.List("r"), (Names{"i.txt", "é.txt", "ó.txt"}));
   EXPECT_EQ(Tree.Read("r/é.txt"), "é.txt");
   EXPECT_EQ(LastRunToUndo()->FileCount, 2);
+}
+
+// The plan takes inode numbers from the listing, which has no birth times:
+// a file made after the plan under a renamed entry's name is another entry,
+// even where the file system gave it the same inode number.
+TEST_F(Undo, AFileBornAfterThePlanIsAnotherEntryWhateverItsInodeNumber) {
+  Tree.MakeFile("later.txt", "made after the run");
+  TDirectory dir;
+  ASSERT_TRUE(dir.Open(U16(Tree.Path())));
+  TEntryInfo info;
+  ASSERT_TRUE(dir.Identify("later.txt", info));
+  if (info.Id.Birth == 0) GTEST_SKIP() << "this file system keeps no birth times";
+  TJournalEntry entry;
+  entry.Id = {info.Id.Volume, info.Id.Index, 0};
+  entry.SeenBy = info.Id.Birth - 1;
+  EXPECT_FALSE(IsEntryAt(dir, entry, "later.txt"));
+  entry.SeenBy = info.Id.Birth;
+  EXPECT_TRUE(IsEntryAt(dir, entry, "later.txt"));
+  entry.Id.Index += 1;
+  EXPECT_FALSE(IsEntryAt(dir, entry, "later.txt"));
 }
 
 // A renamed directory moved away by the user: its contents are not reached
