@@ -1,6 +1,8 @@
 #include "JournalRecord.h"
 
 #include <array>
+#include <bit>
+#include <cstring>
 #include <type_traits>
 
 namespace {
@@ -45,7 +47,10 @@ std::uint32_t Crc32(std::string_view bytes) {
 
 void PutLittleEndian(std::string& out, std::uint64_t value, int bytes) {
   char buffer[8];
-  for (int i = 0; i < bytes; ++i) buffer[i] = static_cast<char>((value >> (8 * i)) & 0xFF);
+  if constexpr (std::endian::native == std::endian::little)
+    std::memcpy(buffer, &value, sizeof buffer);
+  else
+    for (int i = 0; i < bytes; ++i) buffer[i] = static_cast<char>((value >> (8 * i)) & 0xFF);
   out.append(buffer, static_cast<std::size_t>(bytes));
 }
 
