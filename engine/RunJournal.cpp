@@ -46,12 +46,15 @@ void ReadRecord(TJournal& journal, TRecordKind kind, TRecordReader& in) {
     case TRecordKind::Plan: {
       std::uint32_t at, count;
       if (!in.U32(at) || at >= journal.Dirs.size() || !in.U32(count)) return;
-      std::vector<TJournalEntry> entries;
-      for (std::uint32_t i = 0; i < count; ++i)
-        if (!ReadEntry(in, entries.emplace_back())) return;
+      // Read in place; a record that does not read whole leaves nothing.
       auto& planned = journal.Dirs[at].Entries;
-      planned.insert(planned.end(), std::make_move_iterator(entries.begin()),
-                     std::make_move_iterator(entries.end()));
+      const std::size_t before = planned.size();
+      planned.reserve(before + std::min<std::size_t>(count, kPlanChunk));
+      for (std::uint32_t i = 0; i < count; ++i)
+        if (!ReadEntry(in, planned.emplace_back())) {
+          planned.resize(before);
+          return;
+        }
       return;
     }
     case TRecordKind::Done:

@@ -124,6 +124,7 @@ bool ReadStateFile(const char* name, std::string& bytes) {
   if (fd < 0) return false;
   struct stat st;
   bool read = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  if (read) bytes.reserve(static_cast<std::size_t>(st.st_size));
   char buffer[65536];
   while (read) {
     const ssize_t got = ::read(fd, buffer, sizeof buffer);
