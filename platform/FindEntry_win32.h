@@ -1,7 +1,10 @@
 #pragma once
 
 #define WIN32_LEAN_AND_MEAN
+// The C++ library of MinGW may have defined it already.
+#ifndef NOMINMAX
 #define NOMINMAX
+#endif
 #include <windows.h>
 
 #include <string>
