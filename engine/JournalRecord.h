@@ -11,15 +11,19 @@
 // and a checksum of kind and contents, so that a record cut short by a kill
 // or damaged on the disk is told from a whole one. Numbers are little-endian.
 enum class TRecordKind : std::uint8_t {
-  Start = 1,      // the journal's mark and the time the run began
-  Directory = 2,  // a directory: its parent and name, or a path; who it is
-  Plan = 3,       // the renames a directory is about to see
-  Done = 4,       // one of them took place
-  Temporary = 5,  // an entry is about to go by way of a temporary name
-  Reserved = 6,   // an empty entry was made to hold a new name
-  End = 7,        // the run ended, or what a killed one left was settled
-  Linking = 8,    // an entry is about to get a hard link under its new name
-  Linked = 9,     // ... and has it
+  Start = 1,        // the journal's mark and the time the run began
+  Directory = 2,    // a directory: its parent and name, or a path; who it is
+  Plan = 3,         // the renames a directory is about to see
+  Done = 4,         // one of them took place
+  Temporary = 5,    // an entry is about to go by way of a temporary name
+  Reserved = 6,     // an empty entry was made to hold a new name
+  End = 7,          // the run ended, or what a killed one left was settled
+  Linking = 8,      // an entry is about to get a hard link under its new name
+  Linked = 9,       // ... and has it
+  Reserving = 10,   // an empty entry is about to be made to hold a new name
+  Undoing = 11,     // an undo is about to give an entry its old name back
+  Undone = 12,      // ... and did
+  UndoBegins = 13,  // an undo begins giving entries back
 };
 
 class TRecordWriter {

@@ -23,15 +23,31 @@ bool Bears(const TDirectory& dir, const TJournalEntry& entry, TNativeNameView na
          (!SameButAsciiCase<TNativeChar>(entry.OldName, entry.NewName) || IsListed(dir, name));
 }
 
-// Whether a hard link under `name` was made for the entry and not yet
-// recorded as made: killed right after the link. The file bears both names
-// then, and the new one shows the second link (sshfs cannot tell the count,
-// and there both names stay).
+// Whether a hard link under `name` was made for the entry and not recorded
+// as made: killed right after the link, where the file system numbers each
+// name apart and so the journal cannot tell who the entry is under the new
+// one (sshfs). The file bears both names then.
 bool IsUnrecordedLink(const TDirectory& dir, const TJournalEntry& entry, TNativeNameView name) {
-  TEntryInfo atNew;
   return std::find(entry.Linking.begin(), entry.Linking.end(), name) != entry.Linking.end() &&
-         dir.Identify(name, atNew) && !atNew.IsDirectory && atNew.Links >= 2 &&
-         IsEntryAt(dir, entry, entry.OldName);
+         !IsEntryAt(dir, entry, name) && IsEntryAt(dir, entry, entry.OldName) &&
+         dir.IsLinkOf(name, entry.OldName);
+}
+
+// FAT keeps the time of a change in steps of two seconds.
+constexpr std::int64_t kTimeStep = 2'000'000'000;
+
+// Removes what a move killed before it could record its reservation made
+// left: an empty entry of the entry's kind, made no earlier than the
+// reservation was about to be. Anything else under that name is another's.
+void RemoveUnrecordedReservation(const TDirectory& dir, const TJournalEntry& entry,
+                                 TNativeNameView name, std::int64_t when) {
+  TEntryInfo info;
+  if (std::any_of(entry.Reserved.begin(), entry.Reserved.end(),
+                  [&](const auto& reserved) { return reserved.first == name; }) ||
+      !dir.Identify(name, info) || info.IsDirectory != entry.IsDirectory ||
+      info.Modified < when - kTimeStep || IsEntryAt(dir, entry, name))
+    return;
+  dir.RemoveIfEmpty(name, info.Id);
 }
 
 // Brings one entry whose rename the run had planned but not recorded done
@@ -41,6 +57,8 @@ bool SettleEntry(const TDirectory& dir, const TJournalEntry& entry) {
   // entry was moved onto is the entry now, and so another entry than the
   // one recorded.
   for (const auto& [name, id] : entry.Reserved) dir.RemoveIfEmpty(name, id);
+  for (const auto& [name, when] : entry.Reserving)
+    RemoveUnrecordedReservation(dir, entry, name, when);
   for (const TNativeName& temporary : entry.Temporary) {
     if (!IsEntryAt(dir, entry, temporary)) continue;
     // Killed between a hard link and the removal of the name before it:
@@ -53,13 +71,37 @@ bool SettleEntry(const TDirectory& dir, const TJournalEntry& entry) {
     dir.Move(temporary, entry.OldName, entry.IsDirectory, false, now);
     return false;
   }
-  const bool unrecordedLink = IsUnrecordedLink(dir, entry, entry.NewName);
-  if (!unrecordedLink && !IsEntryAt(dir, entry, entry.NewName)) return false;
+  // The link goes, and the entry keeps its old name, under which the
+  // journal knows it.
+  if (IsUnrecordedLink(dir, entry, entry.NewName)) {
+    TEntryInfo link;
+    if (dir.Identify(entry.NewName, link)) dir.RemoveFileName(entry.NewName, link.Id);
+    return false;
+  }
+  if (!IsEntryAt(dir, entry, entry.NewName)) return false;
   // Killed between the hard link and the removal of the old name.
-  if (!entry.IsDirectory && Bears(dir, entry, entry.OldName) &&
-      (unrecordedLink || Bears(dir, entry, entry.NewName)))
-    dir.RemoveFileName(entry.OldName, entry.Id);
+  if (!entry.IsDirectory && Bears(dir, entry, entry.OldName) && Bears(dir, entry, entry.NewName))
+    dir.RemoveFileName(entry.OldName, entry.IdAt(entry.OldName));
   return true;
+}
+
+// Settles what a killed undo left: the move back it was in the middle of is
+// finished or taken back, and an entry found under its old name again, and
+// no longer under its new one, is no longer done.
+void SettleUndo(TJournal& journal, TJournalTree& tree) {
+  for (auto place = journal.DoneOrder.rbegin(); place != journal.DoneOrder.rend(); ++place) {
+    TJournalEntry& entry = journal.Dirs[place->Dir].Entries[place->Entry];
+    const TDirectory* dir = tree.Open(place->Dir);
+    if (!dir) continue;
+    if (!entry.Undoing.empty())
+      entry.Done = !SettleEntry(*dir, entry.Undoing.back());
+    else
+      entry.Done = !Bears(*dir, entry, entry.OldName) || Bears(*dir, entry, entry.NewName);
+    entry.Undoing.clear();
+  }
+  std::erase_if(journal.DoneOrder, [&](const TJournalPlace& place) {
+    return !journal.Dirs[place.Dir].Entries[place.Entry].Done;
+  });
 }
 
 }  // namespace
@@ -80,12 +122,13 @@ void SettleInterruptedRun() {
 }
 
 void SettleJournal(TJournal& journal) {
-  if (journal.Ended) return;
+  if (journal.Ended && !journal.UndoBegun) return;
   TJournalTree tree(journal);
   // A directory is recorded before its sub-directories but renamed after
   // them: the renames found done are recorded deepest first, so that undo,
   // going backwards, gives a directory its name back before its contents.
-  for (std::uint32_t dir = static_cast<std::uint32_t>(journal.Dirs.size()); dir-- > 0;) {
+  for (std::uint32_t dir = static_cast<std::uint32_t>(journal.Dirs.size());
+       !journal.Ended && dir-- > 0;) {
     std::vector<TJournalEntry>& entries = journal.Dirs[dir].Entries;
     const TDirectory* opened = nullptr;
     for (std::uint32_t i = 0; i < entries.size(); ++i) {
@@ -96,10 +139,12 @@ void SettleJournal(TJournal& journal) {
       journal.DoneOrder.push_back({dir, i});
     }
   }
+  if (journal.UndoBegun) SettleUndo(journal, tree);
   // Written anew rather than added to: the end may be a record cut short,
   // and what came after it would never be read.
   ReplaceJournal(journal);
   journal.Ended = true;
+  journal.UndoBegun = false;
 }
 
 void RecoverInterruptedRun() {

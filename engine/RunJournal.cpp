@@ -29,6 +29,13 @@ TJournalEntry* EntryAt(TJournal& journal, TRecordReader& in, TJournalPlace& plac
   return place.Entry < entries.size() ? &entries[place.Entry] : nullptr;
 }
 
+// The entry whose move a step record belongs to: the move back, where an
+// undo began one.
+TJournalEntry* MovingEntryAt(TJournal& journal, TRecordReader& in, TJournalPlace& place) {
+  TJournalEntry* entry = EntryAt(journal, in, place);
+  return entry && !entry->Undoing.empty() ? &entry->Undoing.back() : entry;
+}
+
 // One record of a journal whose start was read. A record that is whole but
 // names nothing known is passed over.
 void ReadRecord(TJournal& journal, TRecordKind kind, TRecordReader& in) {
@@ -65,24 +72,54 @@ void ReadRecord(TJournal& journal, TRecordKind kind, TRecordReader& in) {
       return;
     case TRecordKind::Temporary:
     case TRecordKind::Linking:
-      if (TJournalEntry* entry = EntryAt(journal, in, place)) {
+      if (TJournalEntry* entry = MovingEntryAt(journal, in, place)) {
         TNativeName name;
         if (in.Name(name))
           (kind == TRecordKind::Linking ? entry->Linking : entry->Temporary)
               .push_back(std::move(name));
       }
       return;
+    case TRecordKind::Reserving:
+      if (TJournalEntry* entry = MovingEntryAt(journal, in, place)) {
+        std::pair<TNativeName, std::uint64_t> named;
+        if (in.Name(named.first) && in.U64(named.second))
+          entry->Reserving.emplace_back(std::move(named.first),
+                                        static_cast<std::int64_t>(named.second));
+      }
+      return;
     case TRecordKind::Reserved:
     case TRecordKind::Linked:
-      if (TJournalEntry* entry = EntryAt(journal, in, place)) {
+      if (TJournalEntry* entry = MovingEntryAt(journal, in, place)) {
         std::pair<TNativeName, TEntryId> named;
         if (in.Name(named.first) && in.Id(named.second))
           (kind == TRecordKind::Linked ? entry->Linked : entry->Reserved)
               .push_back(std::move(named));
       }
       return;
+    case TRecordKind::Undoing:
+      if (TJournalEntry* entry = EntryAt(journal, in, place)) {
+        TJournalEntry back;
+        back.OldName = entry->NewName;
+        back.NewName = entry->OldName;
+        back.Id = entry->IdAt(entry->NewName);
+        back.SeenBy = entry->SeenBy;
+        back.IsDirectory = entry->IsDirectory;
+        entry->Undoing.assign(1, std::move(back));
+        journal.UndoBegun = true;
+      }
+      return;
+    case TRecordKind::Undone:
+      if (TJournalEntry* entry = EntryAt(journal, in, place)) {
+        entry->Done = false;
+        entry->Undoing.clear();
+        journal.UndoBegun = true;
+      }
+      return;
     case TRecordKind::End:
       journal.Ended = true;
+      return;
+    case TRecordKind::UndoBegins:
+      journal.UndoBegun = true;
       return;
     case TRecordKind::Start:
       return;
@@ -109,6 +146,11 @@ std::optional<TJournal> ParseJournal(std::string_view bytes) {
       std::chrono::duration_cast<std::chrono::system_clock::duration>(
           std::chrono::nanoseconds(static_cast<std::int64_t>(when))));
   while (in.Next(kind)) ReadRecord(journal, kind, in);
+  // What an undo gave back is no longer done.
+  if (journal.UndoBegun)
+    std::erase_if(journal.DoneOrder, [&](const TJournalPlace& place) {
+      return !journal.Dirs[place.Dir].Entries[place.Entry].Done;
+    });
   return journal;
 }
 
@@ -226,6 +268,26 @@ bool TRunJournal::Begin(const std::function<bool()>& keepWaiting) {
   return true;
 }
 
+std::optional<TJournal> TRunJournal::BeginUndo() {
+  End();
+  if (FLock.TryTake(kJournalLockName) != TStateLock::TTake::Taken) return std::nullopt;
+  std::optional<TJournal> journal = ReadJournal();
+  if (!journal) {
+    End();
+    return journal;
+  }
+  SettleJournal(*journal);
+  // The journal is read whole and settled: what is added after its end
+  // belongs to this undo. That an undo began is written at once, so that
+  // what it gave back before a kill is found, though the records that it
+  // did were kept back.
+  FActive = FCreated = FUndo = FFile.OpenToAppend(kJournalName);
+  FPending.Begin(TRecordKind::UndoBegins);
+  FPending.End();
+  Flush();
+  return journal;
+}
+
 std::uint32_t TRunJournal::RootDirectory(std::u16string_view path, const TEntryId& id) {
   if (!FActive) return kNoJournalDir;
   TJournalDir dir;
@@ -255,19 +317,22 @@ void TRunJournal::Plan(std::uint32_t dir, const std::vector<TJournalEntry>& entr
 void TRunJournal::Moving(std::uint32_t dir, std::uint32_t entry) {
   FMovingDir = dir;
   FMovingEntry = entry;
+  FUndoingWritten = false;
 }
 
 // Kept back until the next record that must be written at once: a kill
 // before then loses only what the tree itself shows.
 void TRunJournal::Done() {
   if (!FActive) return;
-  Record(TRecordKind::Done);
+  Record(FUndo ? TRecordKind::Undone : TRecordKind::Done);
   ++FDone;
 }
 
 void TRunJournal::TemporaryName(TNativeNameView name) {
   Step(TRecordKind::Temporary, name, nullptr);
 }
+
+void TRunJournal::Reserving(TNativeNameView name) { Step(TRecordKind::Reserving, name, nullptr); }
 
 void TRunJournal::Reserved(TNativeNameView name, const TEntryId& id) {
   Step(TRecordKind::Reserved, name, &id);
@@ -279,18 +344,29 @@ void TRunJournal::Linked(TNativeNameView name, const TEntryId& id) {
   Step(TRecordKind::Linked, name, &id);
 }
 
-// A step is written at once, before it is taken or right after.
+// A step is written at once, before it is taken or right after. An undo
+// names the entry it gives back before the first step of its move back:
+// the steps that follow go the other way.
 void TRunJournal::Step(TRecordKind kind, TNativeNameView name, const TEntryId* id) {
   if (!FActive) return;
+  if (FUndo && !FUndoingWritten) {
+    FUndoingWritten = true;
+    Record(TRecordKind::Undoing);
+  }
   Record(kind);
   FPending.Name(name);
   if (id) FPending.Id(*id);
+  // A reservation left by a kill is told apart from an entry that another
+  // process made by when it was made.
+  if (kind == TRecordKind::Reserving) FPending.U64(Nanoseconds(std::chrono::system_clock::now()));
   FPending.End();
   Flush();
 }
 
+// An undo ends with the journal put in the place of the one it wrote on,
+// or removed.
 void TRunJournal::End() {
-  if (FActive && FCreated) {
+  if (FActive && FCreated && !FUndo) {
     FPending.Begin(TRecordKind::End);
     FPending.End();
     // Once per run: a sync per directory would cost more than the run.
@@ -303,15 +379,17 @@ void TRunJournal::End() {
   FPending.Clear();
   FFile.Close();
   FLock.Release();
-  FActive = false;
+  FActive = FUndo = false;
 }
 
-// Begins a record about the entry being moved; Done has nothing more.
+// Begins a record about the entry being moved; Done, Undoing and Undone
+// have nothing more.
 void TRunJournal::Record(TRecordKind kind) {
   FPending.Begin(kind);
   FPending.U32(FMovingDir);
   FPending.U32(FMovingEntry);
-  if (kind == TRecordKind::Done) FPending.End();
+  if (kind == TRecordKind::Done || kind == TRecordKind::Undoing || kind == TRecordKind::Undone)
+    FPending.End();
 }
 
 // The file is made with the first record that must be written, and put in

@@ -54,17 +54,23 @@ struct TJournalEntry {
   std::uint64_t SeenBy = 0;
   bool IsDirectory = false;
   bool Done = false;
-  // Where a move that takes more than one call may have left something.
+  // Where a move that takes more than one call may have left something;
+  // a reservation about to be made with the time it was about to be made
+  // (nanoseconds since 1970).
   std::vector<TNativeName> Temporary;
+  std::vector<std::pair<TNativeName, std::int64_t>> Reserving;
   std::vector<std::pair<TNativeName, TEntryId>> Reserved;
   std::vector<TNativeName> Linking;
   std::vector<std::pair<TNativeName, TEntryId>> Linked;
+  // The move back that an undo began and did not record as ended: an entry
+  // of its own, from this one's new name to its old one, with its steps.
+  std::vector<TJournalEntry> Undoing;
 
   // Who the entry is when found under `name`: a hard link may be seen as
-  // another inode (sshfs).
+  // another inode (sshfs). The last link made under a name is the one.
   TEntryId IdAt(TNativeNameView name) const {
-    for (const auto& [linked, id] : Linked)
-      if (linked == name) return id;
+    for (auto linked = Linked.rbegin(); linked != Linked.rend(); ++linked)
+      if (linked->first == name) return linked->second;
     return Id;
   }
 };
@@ -88,6 +94,8 @@ struct TJournal {
   std::vector<TJournalPlace> DoneOrder;  // in the order the renames took place
   // The run ended, or what a killed one left was settled.
   bool Ended = false;
+  // An undo wrote steps of its own after that: it may have been killed.
+  bool UndoBegun = false;
 };
 
 // Time as the journal keeps it.
@@ -104,7 +112,9 @@ bool EndsWhole(std::string_view bytes);
 bool ReplaceJournal(const TJournal& journal);
 
 // Writes the journal while a run goes on. It is also told of the steps of
-// moves that take more than one call.
+// moves that take more than one call. An undo writes on the journal it
+// undoes, with the same steps, so that an undo killed midway is settled as
+// a run is.
 class TRunJournal final : public TMoveSteps {
  public:
   TRunJournal() = default;
@@ -118,6 +128,11 @@ class TRunJournal final : public TMoveSteps {
   // is planned, and a run that renames nothing after all puts the last
   // journal back at its end: the last run that renamed stays undoable.
   bool Begin(const std::function<bool()>& keepWaiting);
+  // Takes the lock unless another copy of the program holds it, settles
+  // what a killed run or undo left, and goes on writing the journal kept,
+  // which it returns. Moving then names the entry being given back, and
+  // Done records it given back.
+  std::optional<TJournal> BeginUndo();
   bool Active() const { return FActive; }
 
   std::uint32_t RootDirectory(std::u16string_view path, const TEntryId& id);
@@ -131,6 +146,7 @@ class TRunJournal final : public TMoveSteps {
   void End();
 
   void TemporaryName(TNativeNameView name) override;
+  void Reserving(TNativeNameView name) override;
   void Reserved(TNativeNameView name, const TEntryId& id) override;
   void Linking(TNativeNameView name) override;
   void Linked(TNativeNameView name, const TEntryId& id) override;
@@ -150,6 +166,9 @@ class TRunJournal final : public TMoveSteps {
   std::uint32_t FDone = 0;
   bool FActive = false;
   bool FCreated = false;
+  bool FUndo = false;
+  // Whether the entry being given back was named in the journal already.
+  bool FUndoingWritten = false;
 };
 
 // Writes the records of a whole journal (what ReplaceJournal writes).

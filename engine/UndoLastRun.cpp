@@ -12,7 +12,7 @@ enum class TUndone { Restored, AlreadyBack, Failed };
 
 // Gives one entry its old name back, where it still is where the run put
 // it, and never replacing anything.
-TUndone UndoEntry(const TDirectory* dir, const TJournalEntry& entry) {
+TUndone UndoEntry(const TDirectory* dir, const TJournalEntry& entry, TMoveSteps* steps) {
   if (!dir) return TUndone::Failed;
   if (!IsEntryAt(*dir, entry, entry.NewName))
     return IsEntryAt(*dir, entry, entry.OldName) ? TUndone::AlreadyBack : TUndone::Failed;
@@ -33,7 +33,7 @@ TUndone UndoEntry(const TDirectory* dir, const TJournalEntry& entry) {
     }
   }
   TNativeName current;
-  return dir->Move(entry.NewName, entry.OldName, entry.IsDirectory, oldNameTaken, current)
+  return dir->Move(entry.NewName, entry.OldName, entry.IsDirectory, oldNameTaken, current, steps)
              ? TUndone::Restored
              : TUndone::Failed;
 }
@@ -45,14 +45,10 @@ TUndone UndoEntry(const TDirectory* dir, const TJournalEntry& entry) {
 // the path the journal holds for them leads to them.
 void TRenameEngine::UndoLastRun(TRunObserver* observer) {
   Restart(observer);
-  FJournal.End();
   // Another copy of the program running a rename or an undo has the
   // journal: nothing is given back meanwhile.
-  TStateLock lock;
-  if (lock.TryTake(kJournalLockName) != TStateLock::TTake::Taken) return;
-  std::optional<TJournal> journal = ReadJournal();
+  std::optional<TJournal> journal = FJournal.BeginUndo();
   if (!journal) return;
-  SettleJournal(*journal);
 
   TJournalTree tree(*journal);
   std::vector<TJournalPlace> left;
@@ -61,7 +57,8 @@ void TRenameEngine::UndoLastRun(TRunObserver* observer) {
   for (auto place = journal->DoneOrder.rbegin(); place != journal->DoneOrder.rend(); ++place) {
     if (FObserver) FObserver->Tick();
     const TJournalEntry& entry = journal->Dirs[place->Dir].Entries[place->Entry];
-    const TUndone undone = UndoEntry(tree.Open(place->Dir), entry);
+    FJournal.Moving(place->Dir, place->Entry);
+    const TUndone undone = UndoEntry(tree.Open(place->Dir), entry, &FJournal);
     if (undone == TUndone::AlreadyBack) continue;
     if (pathOf != place->Dir) {
       pathOf = place->Dir;
@@ -73,6 +70,7 @@ void TRenameEngine::UndoLastRun(TRunObserver* observer) {
       FLogText += DecodeName(entry.NewName);
       FLog.Append(FLogText, lkFailed);
     } else {
+      FJournal.Done();
       ++(entry.IsDirectory ? AdrCount : FileCount);
       FLogText += DecodeName(entry.OldName);
       FLog.Append(FLogText, entry.IsDirectory ? lkDirRenamed : lkFileRenamed);
@@ -82,9 +80,10 @@ void TRenameEngine::UndoLastRun(TRunObserver* observer) {
   // What could not be given back stays for another try.
   if (left.empty()) {
     RemoveStateFile(kJournalName);
-    return;
+  } else {
+    std::reverse(left.begin(), left.end());
+    journal->DoneOrder = std::move(left);
+    ReplaceJournal(*journal);
   }
-  std::reverse(left.begin(), left.end());
-  journal->DoneOrder = std::move(left);
-  ReplaceJournal(*journal);
+  FJournal.End();
 }

@@ -44,6 +44,9 @@ struct TEntryInfo {
   std::uint64_t Size = 0;
   std::uint32_t Links = 1;
   bool IsDirectory = false;
+  // When its contents last changed, in nanoseconds since 1970: for an
+  // entry nothing was ever written into, when it was made.
+  std::int64_t Modified = 0;
 };
 
 // Told of each step of a move that is not one atomic call, before the step
@@ -53,7 +56,9 @@ class TMoveSteps {
  public:
   // The entry is about to be moved to the temporary name `name`.
   virtual void TemporaryName(TNativeNameView name) = 0;
-  // `name`, empty, was made to hold the entry; a move onto it follows.
+  // `name` is about to be made, empty, to hold the entry; then it was made
+  // as `id`, and a move onto it follows.
+  virtual void Reserving(TNativeNameView name) = 0;
   virtual void Reserved(TNativeNameView name, const TEntryId& id) = 0;
   // A hard link `name` to the entry is about to be made, and the old name
   // removed after it; then the link is made, and seen under that name as
@@ -133,6 +138,11 @@ class TDirectory {
   // Removes the name `name` when it is still the file `id`; the caller
   // knows the file has another name: what a killed move by a hard link left.
   bool RemoveFileName(TNativeNameView name, const TEntryId& id) const;
+  // Whether the file `name` is a hard link to the file `of`. Where the file
+  // system numbers each name apart and shows no second link (sshfs), a link
+  // is told by all else the system shows of the two being alike: size, mode,
+  // time of the last change, and every byte.
+  bool IsLinkOf(TNativeNameView name, TNativeNameView of) const;
 
   // What can be asked of a directory without changing it, so that a preview
   // can tell how a move would come out.

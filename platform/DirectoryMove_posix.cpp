@@ -95,6 +95,7 @@ TStep KeepWhatAnotherWrote(int fd, const char* from, const char* to, int reserva
 // it wrote into the reservation through a handle of its own is found after
 // the move through this one.
 TStep MoveOntoReservation(int fd, const char* from, const char* to, TMoveSteps* steps) {
+  if (steps) steps->Reserving(to);
   const int reservation =
       ::openat(fd, to, O_RDONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (reservation < 0) return NameTakenOrFailed();
@@ -123,6 +124,7 @@ TStep MoveOntoReservation(int fd, const char* from, const char* to, TMoveSteps* 
 // fusefat refuses such a move, and that refusal is kept: a directory that
 // fusefat renames loses its contents, so none is renamed there.
 TStep MoveDirectoryOntoReservation(int fd, const char* from, const char* to, TMoveSteps* steps) {
+  if (steps) steps->Reserving(to);
   if (::mkdirat(fd, to, 0700) != 0) return NameTakenOrFailed();
   struct stat made;
   if (steps && ::fstatat(fd, to, &made, AT_SYMLINK_NOFOLLOW) == 0) steps->Reserved(to, IdOf(made));

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <utility>
 
@@ -127,6 +128,7 @@ bool TDirectory::Identify(TNativeNameView name, TEntryInfo& info) const {
   info.Size = st.stx_size;
   info.Links = st.stx_nlink;
   info.IsDirectory = S_ISDIR(st.stx_mode);
+  info.Modified = st.stx_mtime.tv_sec * std::int64_t{1000000000} + st.stx_mtime.tv_nsec;
   return true;
 }
 
@@ -146,4 +148,40 @@ bool TDirectory::RemoveFileName(TNativeNameView name, const TEntryId& id) const 
   TNameBuffer buffer;
   buffer.Set(name);
   return ::unlinkat(FFd, buffer.c_str(), 0) == 0;
+}
+
+namespace {
+
+// Whether the files open as `a` and `b` hold the same bytes.
+bool SameBytes(int a, int b) {
+  char left[65536], right[sizeof left];
+  for (off_t at = 0;;) {
+    const ssize_t got = ::pread(a, left, sizeof left, at);
+    if (got < 0 || ::pread(b, right, sizeof right, at) != got) return false;
+    if (got == 0) return true;
+    if (std::memcmp(left, right, static_cast<std::size_t>(got)) != 0) return false;
+    at += got;
+  }
+}
+
+}  // namespace
+
+bool TDirectory::IsLinkOf(TNativeNameView name, TNativeNameView of) const {
+  TNameBuffer linkName, ofName;
+  struct statx link, file;
+  if (!IsOpen() || !linkName.Set(name) || !ofName.Set(of) ||
+      !StatX(FFd, linkName.c_str(), 0, link) || !StatX(FFd, ofName.c_str(), 0, file) ||
+      !S_ISREG(link.stx_mode) || !S_ISREG(file.stx_mode))
+    return false;
+  if (IdOf(link) == IdOf(file)) return link.stx_nlink >= 2;
+  if (link.stx_nlink != 1 || file.stx_nlink != 1 || link.stx_size != file.stx_size ||
+      link.stx_mode != file.stx_mode || link.stx_mtime.tv_sec != file.stx_mtime.tv_sec ||
+      link.stx_mtime.tv_nsec != file.stx_mtime.tv_nsec)
+    return false;
+  const int a = ::openat(FFd, linkName.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  const int b = ::openat(FFd, ofName.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  const bool same = a >= 0 && b >= 0 && SameBytes(a, b);
+  if (a >= 0) ::close(a);
+  if (b >= 0) ::close(b);
+  return same;
 }

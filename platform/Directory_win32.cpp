@@ -61,6 +61,11 @@ bool IdentifyPath(const std::wstring& path, TEntryInfo& info) {
   info.Size = (std::uint64_t{data.nFileSizeHigh} << 32) | data.nFileSizeLow;
   info.Links = data.nNumberOfLinks;
   info.IsDirectory = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+  // In 100 ns since 1601.
+  const std::int64_t written =
+      static_cast<std::int64_t>((std::uint64_t{data.ftLastWriteTime.dwHighDateTime} << 32) |
+                                data.ftLastWriteTime.dwLowDateTime);
+  info.Modified = (written - 116444736000000000) * 100;
   return true;
 }
 
@@ -161,4 +166,11 @@ bool TDirectory::RemoveFileName(TNativeNameView name, const TEntryId& id) const 
   TEntryInfo info;
   if (!Identify(name, info) || info.Id != id || info.IsDirectory) return false;
   return DeleteFileW((FPath + std::wstring(name)).c_str());
+}
+
+// Every name of a file has its file index on Windows.
+bool TDirectory::IsLinkOf(TNativeNameView name, TNativeNameView of) const {
+  TEntryInfo link, file;
+  return Identify(name, link) && Identify(of, file) && !link.IsDirectory && link.Id == file.Id &&
+         link.Links >= 2;
 }

@@ -244,19 +244,17 @@ std::vector<std::string> Contents(const TTempTree& tree, const std::string& dir,
 
 }  // namespace
 
-// The run is killed on entering each call that changes the tree, one call
-// after another, as a frozen program is killed or a stick pulled. What it
-// left is settled as the window does when it opens: every entry is then
-// under its old or its new name with its content, and undo gives the tree
-// back as it was. A whole run after that ends as one whole run does, with
-// no temporary name or reservation left.
-TEST_P(Mounted, AKilledRunIsSettledUndoneAndRunAgain) {
-#ifdef VALTRIN_SANITIZED
-  GTEST_SKIP() << "killing runs is tested in the normal build";
-#endif
-  if (!Succeeds("command -v strace")) GTEST_SKIP() << "strace is not installed";
-  const bool lower = GetParam() == TFileSystemKind::NtfsIgnoreCase;
-  auto make = [&] {
+// The calls a run or an undo is killed on entering, one after another: each
+// that changes the tree, each write of the journal, and each look at an
+// entry, which falls between a step and its record.
+const char* const kKillPoints[] = {"renameat2", "renameat", "linkat",     "unlinkat", "mkdirat",
+                                   "openat",    "write",    "newfstatat", "statx"};
+
+// A tree whose run goes every way a move goes here: case-only renames, new
+// names, directories, an empty file.
+class KilledOnMounted : public Mounted {
+ protected:
+  void MakeTree() {
     Succeeds("rm -rf " + Tree.At("mnt/T"));
     Tree.MakeDir("mnt/T");
     Tree.MakeFile("mnt/T/abc.txt", "1");
@@ -267,41 +265,89 @@ TEST_P(Mounted, AKilledRunIsSettledUndoneAndRunAgain) {
     Tree.MakeDir("mnt/T/qdir");
     Tree.MakeFile("mnt/T/qdir/x", "5");
     Tree.MakeFile("mnt/T/empty", "");
-  };
-  make();
-  const std::vector<std::string> original = Contents(Tree, "mnt/T", lower);
-  // fusefat renames no directory (see ChangesLetterCaseOnly).
-  const bool fat = GetParam() == TFileSystemKind::Fat;
-  std::vector<std::string> expected = {"ABC.TXT=1",
-                                       "EMPTY=",
-                                       "FOTO.JPG=2",
-                                       fat ? "sub/" : "SUB/",
-                                       fat ? "sub/IN.TXT=4" : "SUB/IN.TXT=4",
-                                       "W1.TXT=3",
-                                       fat ? "qdir/" : "WDIR/",
-                                       fat ? "qdir/X=5" : "WDIR/X=5"};
-  if (lower)
-    for (std::string& e : expected)
-      for (char& c : e) c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-  std::sort(expected.begin(), expected.end());
-  const std::string run =
-      std::string(VALTRIN_RUN_DRIVER) + " --upper --row q=w " + Tree.At("mnt/T");
+  }
 
-  for (const char* call : {"renameat2", "renameat", "linkat", "unlinkat", "mkdirat", "openat"}) {
+  void SetUp() override {
+#ifdef VALTRIN_SANITIZED
+    GTEST_SKIP() << "killing runs is tested in the normal build";
+#endif
+    if (!Succeeds("command -v strace")) GTEST_SKIP() << "strace is not installed";
+    Mounted::SetUp();
+  }
+
+  std::vector<std::string> Now() const {
+    return Contents(Tree, "mnt/T", GetParam() == TFileSystemKind::NtfsIgnoreCase);
+  }
+
+  // What a whole run leaves. fusefat renames no directory (see
+  // ChangesLetterCaseOnly).
+  std::vector<std::string> Renamed() const {
+    const bool fat = GetParam() == TFileSystemKind::Fat;
+    std::vector<std::string> renamed = {"ABC.TXT=1",
+                                        "EMPTY=",
+                                        "FOTO.JPG=2",
+                                        fat ? "sub/" : "SUB/",
+                                        fat ? "sub/IN.TXT=4" : "SUB/IN.TXT=4",
+                                        "W1.TXT=3",
+                                        fat ? "qdir/" : "WDIR/",
+                                        fat ? "qdir/X=5" : "WDIR/X=5"};
+    if (GetParam() == TFileSystemKind::NtfsIgnoreCase)
+      for (std::string& e : renamed)
+        for (char& c : e) c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    std::sort(renamed.begin(), renamed.end());
+    return renamed;
+  }
+
+  const std::string Run =
+      std::string(VALTRIN_RUN_DRIVER) + " --upper --row q=w " + Tree.At("mnt/T");
+  const std::string UndoRun = std::string(VALTRIN_RUN_DRIVER) + " --undo";
+};
+
+INSTANTIATE_TEST_SUITE_P(OnEveryFileSystem, KilledOnMounted,
+                         ::testing::ValuesIn(AllFileSystemKinds()),
+                         [](const auto& info) { return std::string(KindName(info.param)); });
+
+// What the killed run left is settled as the window does when it opens:
+// every entry is then under its old or its new name with its content, and
+// undo gives the tree back as it was. A whole run after that ends as one
+// whole run does, with no temporary name or reservation left.
+TEST_P(KilledOnMounted, ARunIsSettledUndoneAndRunAgain) {
+  MakeTree();
+  const std::vector<std::string> original = Now(), renamed = Renamed();
+  for (const char* call : kKillPoints) {
     for (int k = 1;; ++k) {
       SCOPED_TRACE(testing::Message() << "killed on entering " << call << " #" << k);
-      make();
-      const int status =
-          std::system(("strace -f -qq -o /dev/null -e trace=" + std::string(call) +
-                       " -e inject=" + call + ":signal=KILL:when=" + std::to_string(k) + " " + run)
-                          .c_str());
-      const bool killed = !WIFEXITED(status) || WEXITSTATUS(status) != 0;
+      MakeTree();
+      const bool killed = KilledOnEntering(Run, call, k);
       RecoverInterruptedRun();
       TRenameEngine undo;
       undo.UndoLastRun();
-      ASSERT_EQ(Contents(Tree, "mnt/T", lower), original);
-      ASSERT_TRUE(Succeeds(run));
-      ASSERT_EQ(Contents(Tree, "mnt/T", lower), expected);
+      ASSERT_EQ(Now(), original);
+      ASSERT_TRUE(Succeeds(Run));
+      ASSERT_EQ(Now(), renamed);
+      if (!killed) break;
+    }
+  }
+}
+
+// An undo killed midway leaves each entry under its new or its old name,
+// and nothing of its own steps once settled; the next undo goes on with the
+// rest, and gives the tree back as it was.
+TEST_P(KilledOnMounted, AnUndoIsSettledAndUndoneAgain) {
+  MakeTree();
+  const std::vector<std::string> original = Now(), renamed = Renamed();
+  for (const char* call : kKillPoints) {
+    for (int k = 1;; ++k) {
+      SCOPED_TRACE(testing::Message() << "undo killed on entering " << call << " #" << k);
+      MakeTree();
+      ASSERT_TRUE(Succeeds(Run));
+      ASSERT_EQ(Now(), renamed);
+      const bool killed = KilledOnEntering(UndoRun, call, k);
+      RecoverInterruptedRun();
+      TRenameEngine undo;
+      undo.UndoLastRun();
+      ASSERT_EQ(Now(), original);
+      ASSERT_FALSE(LastRunToUndo());
       if (!killed) break;
     }
   }

@@ -1,8 +1,10 @@
 #include "RunFixture.h"
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <vector>
 
@@ -33,4 +35,12 @@ void RunFixture::PreviewThenRun(const TRenameOptions& options) {
   while (top.size() > 1 && top.back() == '/') top.pop_back();
   top = std::filesystem::path(top).parent_path().string();
   ::PreviewThenRun(Engine, options, [&] { return Snapshot(top); });
+}
+
+bool RunFixture::KilledOnEntering(const std::string& command, const std::string& call, int k) {
+  const int status =
+      std::system(("strace -f -qq -o /dev/null -e trace=" + call + " -e inject=" + call +
+                   ":signal=KILL:when=" + std::to_string(k) + " " + command)
+                      .c_str());
+  return !WIFEXITED(status) || WEXITSTATUS(status) != 0;
 }

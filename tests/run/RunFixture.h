@@ -30,6 +30,11 @@ class RunFixture : public ::testing::Test {
   // its reason.
   void PreviewThenRun(const TRenameOptions& options);
 
+  // Runs `command` under strace, killed on entering its `k`-th call of the
+  // kind `call`, as a frozen program is killed or a stick pulled. False when
+  // it ended whole before that.
+  static bool KilledOnEntering(const std::string& command, const std::string& call, int k);
+
   TTempTree State;
   const TStateSandbox StateSandbox{State.Path()};
   TTempTree Tree;

@@ -277,14 +277,41 @@ TEST_F(Undo, GivesBackARunKilledAtAnyRename) {
       std::system(("rm -rf '" + Tree.At("Dovolená") + "' '" + Tree.At("Dovolena") + "'").c_str());
       MakeTree();
       const Names before = Tree.Snapshot("");
-      const int status =
-          std::system(("strace -f -qq -o /dev/null -e trace=" + std::string(call) +
-                       " -e inject=" + call + ":signal=KILL:when=" + std::to_string(k) + " " + run)
-                          .c_str());
+      const bool killed = KilledOnEntering(run, call, k);
       RecoverInterruptedRun();
       Engine.UndoLastRun();
       ASSERT_EQ(Tree.Snapshot(""), before);
-      if (WIFEXITED(status) && WEXITSTATUS(status) == 0) break;
+      if (!killed) break;
+    }
+  }
+}
+
+// An undo killed at any rename or any write of the journal: what it gave
+// back is no longer counted, and the next undo gives back the rest.
+TEST_F(Undo, GoesOnAfterAnUndoKilledAtAnyStep) {
+#ifdef VALTRIN_SANITIZED
+  GTEST_SKIP() << "killing runs is tested in the normal build";
+#endif
+  if (std::system("command -v strace >/dev/null") != 0) GTEST_SKIP() << "strace is not installed";
+  const std::string undo = std::string(VALTRIN_RUN_DRIVER) + " --undo";
+  for (const char* call : {"renameat2", "write", "rename", "unlink"}) {
+    for (int k = 1;; ++k) {
+      SCOPED_TRACE(testing::Message() << "undo killed on entering " << call << " #" << k);
+      std::system(("rm -rf '" + Tree.At("Dovolená") + "' '" + Tree.At("Dovolena") + "'").c_str());
+      MakeTree();
+      const Names before = Tree.Snapshot("");
+      Engine.RunRename(Options("Dovolená"));
+      const int renamed = Engine.FileCount + Engine.AdrCount;
+      const bool killed = KilledOnEntering(undo, call, k);
+      RecoverInterruptedRun();
+      const std::optional<TLastRun> left = LastRunToUndo();
+      const int leftCount = left ? left->FileCount + left->AdrCount : 0;
+      EXPECT_LE(leftCount, renamed);
+      Engine.UndoLastRun();
+      EXPECT_EQ(Engine.FileCount + Engine.AdrCount, leftCount);
+      ASSERT_EQ(Tree.Snapshot(""), before);
+      EXPECT_FALSE(JournalExists());
+      if (!killed) break;
     }
   }
 }
