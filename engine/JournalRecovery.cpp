@@ -85,19 +85,26 @@ bool SettleEntry(const TDirectory& dir, const TJournalEntry& entry) {
   return true;
 }
 
-// Settles what a killed undo left: the move back it was in the middle of is
-// finished or taken back, and an entry found under its old name again, and
-// no longer under its new one, is no longer done.
+// Settles what a killed undo left: each move back it was in the middle of
+// is finished or taken back, and an entry found under its old name again,
+// and no longer under its new one, is no longer done.
 void SettleUndo(TJournal& journal, TJournalTree& tree) {
+  std::vector<TJournalPlace> settled;
+  for (auto& [place, back] : journal.Undoing) {
+    const TDirectory* dir = tree.Open(place.Dir);
+    if (!dir) continue;
+    journal.Dirs[place.Dir].Entries[place.Entry].Done = !SettleEntry(*dir, back);
+    settled.push_back(place);
+  }
+  journal.Undoing.clear();
+  std::sort(settled.begin(), settled.end());
   for (auto place = journal.DoneOrder.rbegin(); place != journal.DoneOrder.rend(); ++place) {
     TJournalEntry& entry = journal.Dirs[place->Dir].Entries[place->Entry];
-    const TDirectory* dir = tree.Open(place->Dir);
-    if (!dir) continue;
-    if (!entry.Undoing.empty())
-      entry.Done = !SettleEntry(*dir, entry.Undoing.back());
-    else
-      entry.Done = !Bears(*dir, entry, entry.OldName) || Bears(*dir, entry, entry.NewName);
-    entry.Undoing.clear();
+    const TDirectory* dir;
+    if (std::binary_search(settled.begin(), settled.end(), *place) || !entry.Done ||
+        !(dir = tree.Open(place->Dir)))
+      continue;
+    entry.Done = !Bears(*dir, entry, entry.OldName) || Bears(*dir, entry, entry.NewName);
   }
   std::erase_if(journal.DoneOrder, [&](const TJournalPlace& place) {
     return !journal.Dirs[place.Dir].Entries[place.Entry].Done;

@@ -11,6 +11,8 @@ constexpr std::uint32_t kVersion = 2;
 // A directory of very many entries is planned in records of this many, so
 // that no record grows without bound.
 constexpr std::size_t kPlanChunk = 1024;
+// Bytes of records that an entry was given back, written at once.
+constexpr std::size_t kUndoneBatch = 65536;
 
 bool ReadEntry(TRecordReader& in, TJournalEntry& entry) {
   std::uint8_t isDirectory;
@@ -30,10 +32,12 @@ TJournalEntry* EntryAt(TJournal& journal, TRecordReader& in, TJournalPlace& plac
 }
 
 // The entry whose move a step record belongs to: the move back, where an
-// undo began one.
+// undo began one for it last.
 TJournalEntry* MovingEntryAt(TJournal& journal, TRecordReader& in, TJournalPlace& place) {
   TJournalEntry* entry = EntryAt(journal, in, place);
-  return entry && !entry->Undoing.empty() ? &entry->Undoing.back() : entry;
+  return entry && !journal.Undoing.empty() && journal.Undoing.back().first == place
+             ? &journal.Undoing.back().second
+             : entry;
 }
 
 // One record of a journal whose start was read. A record that is whole but
@@ -104,14 +108,15 @@ void ReadRecord(TJournal& journal, TRecordKind kind, TRecordReader& in) {
         back.Id = entry->IdAt(entry->NewName);
         back.SeenBy = entry->SeenBy;
         back.IsDirectory = entry->IsDirectory;
-        entry->Undoing.assign(1, std::move(back));
+        journal.Undoing.emplace_back(place, std::move(back));
         journal.UndoBegun = true;
       }
       return;
     case TRecordKind::Undone:
       if (TJournalEntry* entry = EntryAt(journal, in, place)) {
         entry->Done = false;
-        entry->Undoing.clear();
+        if (!journal.Undoing.empty() && journal.Undoing.back().first == place)
+          journal.Undoing.pop_back();
         journal.UndoBegun = true;
       }
       return;
@@ -321,11 +326,14 @@ void TRunJournal::Moving(std::uint32_t dir, std::uint32_t entry) {
 }
 
 // Kept back until the next record that must be written at once: a kill
-// before then loses only what the tree itself shows.
+// before then loses only what the tree itself shows. An undo writes no
+// plans, so what it gave back goes out a batch at a time, lest it be held
+// in memory to the end.
 void TRunJournal::Done() {
   if (!FActive) return;
   Record(FUndo ? TRecordKind::Undone : TRecordKind::Done);
   ++FDone;
+  if (FUndo && FPending.Bytes().size() >= kUndoneBatch) Flush();
 }
 
 void TRunJournal::TemporaryName(TNativeNameView name) {

@@ -62,9 +62,6 @@ struct TJournalEntry {
   std::vector<std::pair<TNativeName, TEntryId>> Reserved;
   std::vector<TNativeName> Linking;
   std::vector<std::pair<TNativeName, TEntryId>> Linked;
-  // The move back that an undo began and did not record as ended: an entry
-  // of its own, from this one's new name to its old one, with its steps.
-  std::vector<TJournalEntry> Undoing;
 
   // Who the entry is when found under `name`: a hard link may be seen as
   // another inode (sshfs). The last link made under a name is the one.
@@ -86,6 +83,9 @@ struct TJournalDir {
 struct TJournalPlace {
   std::uint32_t Dir = 0;
   std::uint32_t Entry = 0;
+
+  bool operator==(const TJournalPlace&) const = default;
+  auto operator<=>(const TJournalPlace&) const = default;
 };
 
 struct TJournal {
@@ -94,8 +94,11 @@ struct TJournal {
   std::vector<TJournalPlace> DoneOrder;  // in the order the renames took place
   // The run ended, or what a killed one left was settled.
   bool Ended = false;
-  // An undo wrote steps of its own after that: it may have been killed.
+  // An undo wrote on the journal after that: it may have been killed.
   bool UndoBegun = false;
+  // The moves back that it began and did not record as ended, each an entry
+  // of its own, from the entry's new name to its old one, with its steps.
+  std::vector<std::pair<TJournalPlace, TJournalEntry>> Undoing;
 };
 
 // Time as the journal keeps it.
