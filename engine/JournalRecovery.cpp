@@ -100,15 +100,11 @@ void SettleUndo(TJournal& journal, TJournalTree& tree) {
   std::sort(settled.begin(), settled.end());
   for (auto place = journal.DoneOrder.rbegin(); place != journal.DoneOrder.rend(); ++place) {
     TJournalEntry& entry = journal.Dirs[place->Dir].Entries[place->Entry];
-    const TDirectory* dir;
-    if (std::binary_search(settled.begin(), settled.end(), *place) || !entry.Done ||
-        !(dir = tree.Open(place->Dir)))
-      continue;
-    entry.Done = !Bears(*dir, entry, entry.OldName) || Bears(*dir, entry, entry.NewName);
+    if (std::binary_search(settled.begin(), settled.end(), *place)) continue;
+    if (const TDirectory* dir = tree.Open(place->Dir))
+      entry.Done = !Bears(*dir, entry, entry.OldName) || Bears(*dir, entry, entry.NewName);
   }
-  std::erase_if(journal.DoneOrder, [&](const TJournalPlace& place) {
-    return !journal.Dirs[place.Dir].Entries[place.Entry].Done;
-  });
+  journal.ForgetUndone();
 }
 
 }  // namespace

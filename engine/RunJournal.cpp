@@ -151,11 +151,7 @@ std::optional<TJournal> ParseJournal(std::string_view bytes) {
       std::chrono::duration_cast<std::chrono::system_clock::duration>(
           std::chrono::nanoseconds(static_cast<std::int64_t>(when))));
   while (in.Next(kind)) ReadRecord(journal, kind, in);
-  // What an undo gave back is no longer done.
-  if (journal.UndoBegun)
-    std::erase_if(journal.DoneOrder, [&](const TJournalPlace& place) {
-      return !journal.Dirs[place.Dir].Entries[place.Entry].Done;
-    });
+  if (journal.UndoBegun) journal.ForgetUndone();
   return journal;
 }
 

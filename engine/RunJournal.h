@@ -99,6 +99,13 @@ struct TJournal {
   // The moves back that it began and did not record as ended, each an entry
   // of its own, from the entry's new name to its old one, with its steps.
   std::vector<std::pair<TJournalPlace, TJournalEntry>> Undoing;
+
+  // Leaves out of DoneOrder the entries that an undo gave back.
+  void ForgetUndone() {
+    std::erase_if(DoneOrder, [&](const TJournalPlace& place) {
+      return !Dirs[place.Dir].Entries[place.Entry].Done;
+    });
+  }
 };
 
 // Time as the journal keeps it.
