@@ -7,13 +7,14 @@ namespace {
 
 constexpr std::uint32_t kNotPlanned = 0xFFFFFFFF;
 
+// `seenBy`: now, once the entry was listed.
 TJournalEntry PlannedEntry(TNativeNameView oldName, std::u16string_view newName, const TEntryId& id,
-                           bool isDirectory) {
+                           bool isDirectory, std::uint64_t seenBy) {
   TJournalEntry entry;
   entry.OldName = oldName;
   entry.NewName = EncodeName(newName);
   entry.Id = id;
-  entry.SeenBy = Nanoseconds(std::chrono::system_clock::now());
+  entry.SeenBy = seenBy;
   entry.IsDirectory = isDirectory;
   return entry;
 }
@@ -73,6 +74,7 @@ void TRenameEngine::PlanLevel() {
   TWalkLevel& level = FLevels.back();
   std::vector<TJournalEntry> plan;
   TListedIds ids(level.Dir);
+  const std::uint64_t seenBy = Nanoseconds(std::chrono::system_clock::now());
   for (std::size_t i = 0; i < level.Entries.size(); ++i) {
     const TDirEntry& entry = level.Entries[i];
     const std::optional<std::u16string>& newName = level.NewNames[i];
@@ -81,7 +83,7 @@ void TRenameEngine::PlanLevel() {
       continue;
     if (level.Planned.empty()) level.Planned.assign(level.Entries.size(), kNotPlanned);
     level.Planned[i] = static_cast<std::uint32_t>(plan.size());
-    plan.push_back(PlannedEntry(entry.Name, *newName, id, entry.IsDirectory));
+    plan.push_back(PlannedEntry(entry.Name, *newName, id, entry.IsDirectory, seenBy));
   }
   if (!plan.empty()) FJournal.Plan(JournalDirectory(), plan);
 }
@@ -95,7 +97,8 @@ void TRenameEngine::PlanChosenDirectory(const TDirectory& parent, TNativeNameVie
   TEntryInfo info;
   if (!parent.Identity(parentId) || !parent.Identify(nativeName, info)) return;
   FChosenJournalDir = FJournal.RootDirectory(FDir, parentId);
-  FJournal.Plan(FChosenJournalDir, {PlannedEntry(nativeName, *newName, info.Id, true)});
+  FJournal.Plan(FChosenJournalDir, {PlannedEntry(nativeName, *newName, info.Id, true,
+                                                 Nanoseconds(std::chrono::system_clock::now()))});
 }
 
 // The journal's directory for the level being walked, and for the levels
