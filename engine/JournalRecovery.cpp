@@ -28,7 +28,8 @@ bool Bears(const TDirectory& dir, const TJournalEntry& entry, TNativeNameView na
 // name apart and so the journal cannot tell who the entry is under the new
 // one (sshfs). The file bears both names then.
 bool IsUnrecordedLink(const TDirectory& dir, const TJournalEntry& entry, TNativeNameView name) {
-  return std::find(entry.Linking.begin(), entry.Linking.end(), name) != entry.Linking.end() &&
+  const std::vector<TNativeName>& linking = entry.Steps().Linking;
+  return std::find(linking.begin(), linking.end(), name) != linking.end() &&
          !IsEntryAt(dir, entry, name) && IsEntryAt(dir, entry, entry.OldName) &&
          dir.IsLinkOf(name, entry.OldName);
 }
@@ -42,8 +43,9 @@ constexpr std::int64_t kTimeStep = 2'000'000'000;
 void RemoveUnrecordedReservation(const TDirectory& dir, const TJournalEntry& entry,
                                  TNativeNameView name, std::int64_t when) {
   TEntryInfo info;
-  if (std::any_of(entry.Reserved.begin(), entry.Reserved.end(),
-                  [&](const auto& reserved) { return reserved.first == name; }) ||
+  const auto& reserved = entry.Steps().Reserved;
+  if (std::any_of(reserved.begin(), reserved.end(),
+                  [&](const auto& made) { return made.first == name; }) ||
       !dir.Identify(name, info) || info.IsDirectory != entry.IsDirectory ||
       info.Modified < when - kTimeStep || IsEntryAt(dir, entry, name))
     return;
@@ -56,10 +58,11 @@ bool SettleEntry(const TDirectory& dir, const TJournalEntry& entry) {
   // An empty reservation that a move was killed before filling. One the
   // entry was moved onto is the entry now, and so another entry than the
   // one recorded.
-  for (const auto& [name, id] : entry.Reserved) dir.RemoveIfEmpty(name, id);
-  for (const auto& [name, when] : entry.Reserving)
+  const TMoveTrail& steps = entry.Steps();
+  for (const auto& [name, id] : steps.Reserved) dir.RemoveIfEmpty(name, id);
+  for (const auto& [name, when] : steps.Reserving)
     RemoveUnrecordedReservation(dir, entry, name, when);
-  for (const TNativeName& temporary : entry.Temporary) {
+  for (const TNativeName& temporary : steps.Temporary) {
     if (!IsEntryAt(dir, entry, temporary)) continue;
     // Killed between a hard link and the removal of the name before it:
     // the entry keeps the name that is not temporary.

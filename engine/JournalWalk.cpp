@@ -97,8 +97,10 @@ void TRenameEngine::PlanChosenDirectory(const TDirectory& parent, TNativeNameVie
   TEntryInfo info;
   if (!parent.Identity(parentId) || !parent.Identify(nativeName, info)) return;
   FChosenJournalDir = FJournal.RootDirectory(FDir, parentId);
-  FJournal.Plan(FChosenJournalDir, {PlannedEntry(nativeName, *newName, info.Id, true,
-                                                 Nanoseconds(std::chrono::system_clock::now()))});
+  std::vector<TJournalEntry> plan;
+  plan.push_back(PlannedEntry(nativeName, *newName, info.Id, true,
+                              Nanoseconds(std::chrono::system_clock::now())));
+  FJournal.Plan(FChosenJournalDir, plan);
 }
 
 // The journal's directory for the level being walked, and for the levels

@@ -23,6 +23,11 @@ bool ReadEntry(TRecordReader& in, TJournalEntry& entry) {
   return true;
 }
 
+TMoveTrail& TrailOf(TJournalEntry& entry) {
+  if (!entry.Trail) entry.Trail = std::make_unique<TMoveTrail>();
+  return *entry.Trail;
+}
+
 // The entry a record names, or nothing for a record that names none.
 TJournalEntry* EntryAt(TJournal& journal, TRecordReader& in, TJournalPlace& place) {
   if (!in.U32(place.Dir) || !in.U32(place.Entry) || place.Dir >= journal.Dirs.size())
@@ -79,7 +84,7 @@ void ReadRecord(TJournal& journal, TRecordKind kind, TRecordReader& in) {
       if (TJournalEntry* entry = MovingEntryAt(journal, in, place)) {
         TNativeName name;
         if (in.Name(name))
-          (kind == TRecordKind::Linking ? entry->Linking : entry->Temporary)
+          (kind == TRecordKind::Linking ? TrailOf(*entry).Linking : TrailOf(*entry).Temporary)
               .push_back(std::move(name));
       }
       return;
@@ -87,8 +92,8 @@ void ReadRecord(TJournal& journal, TRecordKind kind, TRecordReader& in) {
       if (TJournalEntry* entry = MovingEntryAt(journal, in, place)) {
         std::pair<TNativeName, std::uint64_t> named;
         if (in.Name(named.first) && in.U64(named.second))
-          entry->Reserving.emplace_back(std::move(named.first),
-                                        static_cast<std::int64_t>(named.second));
+          TrailOf(*entry).Reserving.emplace_back(std::move(named.first),
+                                                 static_cast<std::int64_t>(named.second));
       }
       return;
     case TRecordKind::Reserved:
@@ -96,7 +101,7 @@ void ReadRecord(TJournal& journal, TRecordKind kind, TRecordReader& in) {
       if (TJournalEntry* entry = MovingEntryAt(journal, in, place)) {
         std::pair<TNativeName, TEntryId> named;
         if (in.Name(named.first) && in.Id(named.second))
-          (kind == TRecordKind::Linked ? entry->Linked : entry->Reserved)
+          (kind == TRecordKind::Linked ? TrailOf(*entry).Linked : TrailOf(*entry).Reserved)
               .push_back(std::move(named));
       }
       return;
@@ -234,7 +239,7 @@ bool ReplaceJournal(const TJournal& journal) {
     const std::vector<TJournalEntry>& entries = journal.Dirs[i].Entries;
     WritePlan(out, i, entries);
     for (std::uint32_t e = 0; e < entries.size(); ++e)
-      for (const auto& [name, id] : entries[e].Linked) {
+      for (const auto& [name, id] : entries[e].Steps().Linked) {
         out.Begin(TRecordKind::Linked);
         out.U32(i);
         out.U32(e);

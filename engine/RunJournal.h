@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -44,6 +45,17 @@ inline constexpr const char* kJournalLockName = "last-run.lock";
 inline constexpr const char* kPreviousJournalName = "previous-run.journal";
 inline constexpr std::uint32_t kNoJournalDir = 0xFFFFFFFF;
 
+// What a move that takes more than one call was recorded doing, and so
+// where it may have left something: a reservation about to be made with the
+// time it was about to be made (nanoseconds since 1970).
+struct TMoveTrail {
+  std::vector<TNativeName> Temporary;
+  std::vector<std::pair<TNativeName, std::int64_t>> Reserving;
+  std::vector<std::pair<TNativeName, TEntryId>> Reserved;
+  std::vector<TNativeName> Linking;
+  std::vector<std::pair<TNativeName, TEntryId>> Linked;
+};
+
 struct TJournalEntry {
   TNativeName OldName;
   TNativeName NewName;
@@ -54,20 +66,20 @@ struct TJournalEntry {
   std::uint64_t SeenBy = 0;
   bool IsDirectory = false;
   bool Done = false;
-  // Where a move that takes more than one call may have left something;
-  // a reservation about to be made with the time it was about to be made
-  // (nanoseconds since 1970).
-  std::vector<TNativeName> Temporary;
-  std::vector<std::pair<TNativeName, std::int64_t>> Reserving;
-  std::vector<std::pair<TNativeName, TEntryId>> Reserved;
-  std::vector<TNativeName> Linking;
-  std::vector<std::pair<TNativeName, TEntryId>> Linked;
+  // Held apart: most moves take one call, and a journal holds many entries.
+  std::unique_ptr<TMoveTrail> Trail;
 
+  // The trail, empty where there is none.
+  const TMoveTrail& Steps() const {
+    static const TMoveTrail kNone;
+    return Trail ? *Trail : kNone;
+  }
   // Who the entry is when found under `name`: a hard link may be seen as
   // another inode (sshfs). The last link made under a name is the one.
   TEntryId IdAt(TNativeNameView name) const {
-    for (auto linked = Linked.rbegin(); linked != Linked.rend(); ++linked)
-      if (linked->first == name) return linked->second;
+    const auto& linked = Steps().Linked;
+    for (auto link = linked.rbegin(); link != linked.rend(); ++link)
+      if (link->first == name) return link->second;
     return Id;
   }
 };

@@ -47,7 +47,8 @@ class Recovery : public RunFixture {
     TJournalDir record;
     record.Path = U16(Tree.At("d"));
     ASSERT_TRUE(dir.Identity(record.Id));
-    TJournalEntry entry;
+    std::vector<TJournalEntry> plan(1);
+    TJournalEntry& entry = plan[0];
     entry.OldName = "old";
     entry.NewName = "new";
     TEntryInfo info;
@@ -58,7 +59,7 @@ class Recovery : public RunFixture {
     TRecordWriter out;
     WriteStart(out, now);
     WriteDirectory(out, record);
-    WritePlan(out, 0, {entry});
+    WritePlan(out, 0, plan);
     out.Begin(kind);
     out.U32(0);
     out.U32(0);
