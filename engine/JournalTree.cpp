@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "PathDelimiter.h"
-
 const TDirectory* TJournalTree::Open(std::uint32_t dir) {
   // Undo takes the entries of one directory one after another.
   if (!FOpen.empty() && FOpen.back().first == dir) return &FOpen.back().second;
@@ -31,17 +29,4 @@ const TDirectory* TJournalTree::Open(std::uint32_t dir) {
     FOpen.emplace_back(chain[kept], std::move(opened));
   }
   return &FOpen.back().second;
-}
-
-std::u16string TJournalTree::Path(std::uint32_t dir) const {
-  std::vector<std::uint32_t> chain;
-  for (std::uint32_t at = dir; at != kNoJournalDir; at = FJournal.Dirs[at].Parent)
-    chain.push_back(at);
-  std::u16string path;
-  for (auto at = chain.rbegin(); at != chain.rend(); ++at) {
-    const TJournalDir& record = FJournal.Dirs[*at];
-    path += record.Parent == kNoJournalDir ? record.Path : DecodeName(record.Name);
-    if (!path.empty() && !IsPathDelimiter(path.back())) path += kPathDelimiter;
-  }
-  return path;
 }

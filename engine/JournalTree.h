@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 #include <utility>
 #include <vector>
 
@@ -16,8 +15,6 @@ class TJournalTree {
 
   // Nothing when the directory cannot be reached or another one is there.
   const TDirectory* Open(std::uint32_t dir);
-  // Its path as the log shows it, ending in a delimiter.
-  std::u16string Path(std::uint32_t dir) const;
 
  private:
   const TJournal& FJournal;

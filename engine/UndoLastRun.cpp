@@ -3,6 +3,7 @@
 
 #include "JournalRecovery.h"
 #include "JournalTree.h"
+#include "PathDelimiter.h"
 #include "RenameEngine.h"
 #include "TextHelpers.h"
 
@@ -38,6 +39,26 @@ TUndone UndoEntry(const TDirectory* dir, const TJournalEntry& entry, TMoveSteps*
              : TUndone::Failed;
 }
 
+// The log's directory for a directory of the journal, and for those above
+// it that have none yet: each path is held once, however many rows it has.
+// A directory is shown by the name the journal knows it by, which undo
+// gives it back before it comes to its contents.
+TRenameLog::TDirId LogDirectoryOf(TRenameLog& log, const TJournal& journal, std::uint32_t dir,
+                                  std::vector<TRenameLog::TDirId>& logDirs) {
+  std::vector<std::uint32_t> chain;
+  for (std::uint32_t at = dir; at != kNoJournalDir && logDirs[at] == TRenameLog::kNoDir;
+       at = journal.Dirs[at].Parent)
+    chain.push_back(at);
+  for (auto at = chain.rbegin(); at != chain.rend(); ++at) {
+    const TJournalDir& record = journal.Dirs[*at];
+    const bool isRoot = record.Parent == kNoJournalDir;
+    std::u16string part = isRoot ? record.Path : DecodeName(record.Name);
+    if (!part.empty() && !IsPathDelimiter(part.back())) part += kPathDelimiter;
+    logDirs[*at] = log.AddDirectory(isRoot ? TRenameLog::kNoDir : logDirs[record.Parent], part);
+  }
+  return logDirs[dir];
+}
+
 }  // namespace
 
 // The renames are taken back last first: a directory was renamed after its
@@ -51,29 +72,24 @@ void TRenameEngine::UndoLastRun(TRunObserver* observer) {
   if (!journal) return;
 
   TJournalTree tree(*journal);
+  std::vector<TRenameLog::TDirId> logDirs(journal->Dirs.size(), TRenameLog::kNoDir);
   std::vector<TJournalPlace> left;
-  std::uint32_t pathOf = kNoJournalDir;
-  std::u16string path;
-  for (auto place = journal->DoneOrder.rbegin(); place != journal->DoneOrder.rend(); ++place) {
+  for (auto at = journal->DoneOrder.rbegin(); at != journal->DoneOrder.rend(); ++at) {
     if (FObserver) FObserver->Tick();
-    const TJournalEntry& entry = journal->Dirs[place->Dir].Entries[place->Entry];
-    FJournal.Moving(place->Dir, place->Entry);
-    const TUndone undone = UndoEntry(tree.Open(place->Dir), entry, &FJournal);
+    const TJournalPlace& place = *at;
+    const TJournalEntry& entry = journal->Dirs[place.Dir].Entries[place.Entry];
+    FJournal.Moving(place.Dir, place.Entry);
+    const TUndone undone = UndoEntry(tree.Open(place.Dir), entry, &FJournal);
     if (undone == TUndone::AlreadyBack) continue;
-    if (pathOf != place->Dir) {
-      pathOf = place->Dir;
-      path = tree.Path(pathOf);
-    }
-    FLogText = path;
+    const TRenameLog::TDirId logDir = LogDirectoryOf(FLog, *journal, place.Dir, logDirs);
     if (undone == TUndone::Failed) {
-      left.push_back(*place);
-      FLogText += DecodeName(entry.NewName);
-      FLog.Append(FLogText, lkFailed);
+      left.push_back(place);
+      FLog.Append(logDir, DecodeName(entry.NewName), lkFailed);
     } else {
       FJournal.Done();
       ++(entry.IsDirectory ? AdrCount : FileCount);
-      FLogText += DecodeName(entry.OldName);
-      FLog.Append(FLogText, entry.IsDirectory ? lkDirRenamed : lkFileRenamed);
+      FLog.Append(logDir, DecodeName(entry.OldName),
+                  entry.IsDirectory ? lkDirRenamed : lkFileRenamed);
     }
     if (FObserver) FObserver->LogAppended(FLog.Count() - 1);
   }
