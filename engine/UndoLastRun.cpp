@@ -6,16 +6,18 @@
 #include "PathDelimiter.h"
 #include "RenameEngine.h"
 #include "TextHelpers.h"
+#include "UndoLookahead.h"
 
 namespace {
 
 enum class TUndone { Restored, AlreadyBack, Failed };
 
 // Gives one entry its old name back, where it still is where the run put
-// it, and never replacing anything.
-TUndone UndoEntry(const TDirectory* dir, const TJournalEntry& entry, TMoveSteps* steps) {
+// it (`found`: as was just seen), and never replacing anything.
+TUndone UndoEntry(const TDirectory* dir, const TJournalEntry& entry, bool found,
+                  TMoveSteps* steps) {
   if (!dir) return TUndone::Failed;
-  if (!IsEntryAt(*dir, entry, entry.NewName))
+  if (!found && !IsEntryAt(*dir, entry, entry.NewName))
     return IsEntryAt(*dir, entry, entry.OldName) ? TUndone::AlreadyBack : TUndone::Failed;
   // Only another entry can bear the old name, and the move refuses to
   // replace it. Where the names differ in letter case alone, the move must
@@ -71,15 +73,18 @@ void TRenameEngine::UndoLastRun(TRunObserver* observer) {
   std::optional<TJournal> journal = FJournal.BeginUndo();
   if (!journal) return;
 
+  const std::vector<TJournalPlace> order(journal->DoneOrder.rbegin(), journal->DoneOrder.rend());
   TJournalTree tree(*journal);
   std::vector<TRenameLog::TDirId> logDirs(journal->Dirs.size(), TRenameLog::kNoDir);
   std::vector<TJournalPlace> left;
-  for (auto at = journal->DoneOrder.rbegin(); at != journal->DoneOrder.rend(); ++at) {
+  TUndoLookahead lookahead(*journal, order);
+  for (std::size_t i = 0; i < order.size(); ++i) {
     if (FObserver) FObserver->Tick();
-    const TJournalPlace& place = *at;
+    const TJournalPlace& place = order[i];
     const TJournalEntry& entry = journal->Dirs[place.Dir].Entries[place.Entry];
     FJournal.Moving(place.Dir, place.Entry);
-    const TUndone undone = UndoEntry(tree.Open(place.Dir), entry, &FJournal);
+    const TUndone undone =
+        UndoEntry(tree.Open(place.Dir), entry, lookahead.FoundAtNewName(i), &FJournal);
     if (undone == TUndone::AlreadyBack) continue;
     const TRenameLog::TDirId logDir = LogDirectoryOf(FLog, *journal, place.Dir, logDirs);
     if (undone == TUndone::Failed) {
@@ -93,6 +98,7 @@ void TRenameEngine::UndoLastRun(TRunObserver* observer) {
     }
     if (FObserver) FObserver->LogAppended(FLog.Count() - 1);
   }
+  lookahead.Stop();
   // What could not be given back stays for another try.
   if (left.empty()) {
     RemoveStateFile(kJournalName);
