@@ -10,7 +10,7 @@ namespace {
 
 // The answers run at most two batches ahead of the moves: far enough that
 // a move seldom waits, near enough that an answer is fresh.
-constexpr std::size_t kBatch = 32;
+constexpr std::size_t kBatch = 64;
 
 }  // namespace
 

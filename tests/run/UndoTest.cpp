@@ -156,6 +156,57 @@ TEST_F(Undo, LeavesAloneWhatTheUserChangedAndKeepsItForAnotherTry) {
   EXPECT_EQ(LastRunToUndo()->FileCount, 2);
 }
 
+// Undo learns whether entries are still in place a little ahead of moving
+// them. Over many entries in several directories, each changed one is left
+// alone and each other one given back, whichever the entries around it.
+TEST_F(Undo, GivesBackExactlyWhatIsLeftInPlaceAmongManyEntries) {
+  Tree.MakeDir("r");
+  std::vector<std::string> renamed;
+  for (const char* dir : {"Ďas", "Čep", "Řeka"}) {
+    Tree.MakeDir("r/" + std::string(dir));
+    for (int i = 0; i < 150; ++i)
+      Tree.MakeFile("r/" + std::string(dir) + "/ž" + std::to_string(i) + ".txt", std::to_string(i));
+  }
+  const Names before = Tree.Snapshot("");
+  Engine.RunRename(Options("r"));
+  ASSERT_EQ(Engine.FileCount, 450);
+  ASSERT_EQ(Engine.AdrCount, 3);
+  // Files deleted, and files put in the place of renamed ones.
+  Names expected = before;
+  int changed = 0;
+  for (const char* dir : {"Das", "Cep", "Reka"}) {
+    for (int i = 0; i < 150; i += 7, ++changed)
+      ASSERT_EQ(
+          ::unlink(Tree.At("r/" + std::string(dir) + "/z" + std::to_string(i) + ".txt").c_str()),
+          0);
+    for (int i = 5; i < 150; i += 11) {
+      if (i % 7 == 0) continue;
+      const std::string path = "r/" + std::string(dir) + "/z" + std::to_string(i) + ".txt";
+      ASSERT_EQ(::unlink(Tree.At(path).c_str()), 0);
+      Tree.MakeFile(path, "another file");
+      ++changed;
+    }
+  }
+  Engine.UndoLastRun();
+  EXPECT_EQ(Engine.FileCount, 450 - changed);
+  EXPECT_EQ(Engine.AdrCount, 3);
+  int failed = 0;
+  for (const auto& [text, kind] : LogRows(Engine.Log())) failed += kind == lkFailed;
+  EXPECT_EQ(failed, changed);
+  for (const char* dir : {"Ďas", "Čep", "Řeka"}) {
+    const Names names = Tree.List("r/" + std::string(dir));
+    for (int i = 0; i < 150; ++i) {
+      const std::string number = std::to_string(i);
+      const bool deleted = i % 7 == 0, replaced = !deleted && i % 11 == 5;
+      EXPECT_EQ(std::count(names.begin(), names.end(), "ž" + number + ".txt"),
+                deleted || replaced ? 0 : 1)
+          << dir << " " << i;
+      EXPECT_EQ(std::count(names.begin(), names.end(), "z" + number + ".txt"), replaced ? 1 : 0)
+          << dir << " " << i;
+    }
+  }
+}
+
 // The plan takes inode numbers from the listing, which has no birth times:
 // a file made after the plan under a renamed entry's name is another entry,
 // even where the file system gave it the same inode number.
