@@ -11,6 +11,7 @@
 // the last run renamed (its journal) their old names back.
 
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -103,6 +104,9 @@ int main(int argc, char** argv) {
     if (!GenerateTree(dir, generate)) return 1;
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
     std::printf("generated: %llu files in %.3f s\n", generate, took.count());
+    // Otherwise the new tree's write-back falls into the timed walk, more
+    // into some rounds than into others.
+    ::sync();
   }
 
   long files, dirs, failures = 0;
