@@ -96,7 +96,7 @@ struct TJournalPlace {
   std::uint32_t Dir = 0;
   std::uint32_t Entry = 0;
 
-  bool operator==(const TJournalPlace&) const = default;
+  // Ordered, for looking up; equality comes with it.
   auto operator<=>(const TJournalPlace&) const = default;
 };
 
