@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # What `cmake --install` puts in place for a package: exactly the files the
 # package is meant to hold, each accepted by the tools that desktops,
-# software centres and man read them with. Usage: check-install.sh BUILD_DIR
+# software centres, file managers and man read them with.
+# Usage: check-install.sh BUILD_DIR
 set -euo pipefail
 build="$1"
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -17,6 +18,8 @@ complaints="$(desktop-file-validate "$root"/usr/share/applications/*.desktop)"
 [ -z "$complaints" ] || { echo "$complaints" >&2; exit 1; }
 # The metainfo file, and that the desktop entry and icon it names are there.
 appstreamcli validate-tree --no-net "$root"
+# The folder actions of Dolphin and Nemo, by their own formats' rules.
+python3 "$here/check-file-manager-actions.py" "$root"
 complaints="$(man --warnings -l -Tutf8 -Z "$root"/usr/share/man/man1/valtrin.1.gz 2>&1 >/dev/null)"
 [ -z "$complaints" ] || { echo "$complaints" >&2; exit 1; }
 echo "installed: $(wc -l <"$here/installed-files.txt") files, all valid"
