@@ -11,18 +11,23 @@
 namespace {
 
 // The program's arguments without its own name, each made a full path from
-// the current directory; an empty argument stays empty.
+// the current directory; an empty argument stays empty. A quoted path that
+// ends in "\" ("C:\", as Explorer passes the background of a drive's top
+// folder) is split with its backslash read as escaping the closing quote, so
+// it ends in a quote, which no path holds: that quote is the backslash.
 std::vector<std::u16string> ProgramArguments() {
   std::vector<std::u16string> arguments;
   int count = 0;
   LPWSTR* words = CommandLineToArgvW(GetCommandLineW(), &count);
   if (!words) return arguments;
   for (int i = 1; i < count; ++i) {
+    std::wstring word = words[i];
+    if (!word.empty() && word.back() == L'"') word.back() = L'\\';
     std::wstring full;
-    if (*words[i]) {
-      full.resize(GetFullPathNameW(words[i], 0, nullptr, nullptr));
+    if (!word.empty()) {
+      full.resize(GetFullPathNameW(word.c_str(), 0, nullptr, nullptr));
       full.resize(
-          GetFullPathNameW(words[i], static_cast<DWORD>(full.size()), full.data(), nullptr));
+          GetFullPathNameW(word.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr));
     }
     arguments.emplace_back(full.begin(), full.end());
   }

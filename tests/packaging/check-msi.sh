@@ -99,6 +99,10 @@ icon="$(win reg query 'HKCU\Software\Microsoft\Installer\Products' /s /v Product
 mkdir -p "$prefix/drive_c/Fotky z výletu" "$prefix/drive_c/Dovolená"
 win "$(windows_path "$entry")" 'Directory' 'C:\Fotky z výletu' || fail "the folder's entry"
 win "$(windows_path "$entry")" 'Directory\Background' 'C:\Dovolená' || fail "the background's entry"
+# The background of a drive's top folder: Explorer passes "C:\", whose
+# backslash, before the closing quote, Windows' splitting of a command line
+# reads as an escape.
+win "$(windows_path "$entry")" 'Directory\Background' 'C:\' || fail "the background's entry of a drive's top folder"
 
 echo "== upgrade by a newer build"
 newer="${version%.*}.$((${version##*.} + 1))"
