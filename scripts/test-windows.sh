@@ -3,9 +3,11 @@
 # the program (build-win/valtrin.exe, its window made of the system's own
 # controls) and the core (engine, settings, platform layer) with their tests,
 # GoogleTest with them, cross-built for 64-bit Windows with Debian's
-# mingw-w64 from the preset "windows" into build-win/; then every test runs
-# under Wine, on real temporary directories and the Wine registry, in a Wine
-# prefix of its own in build-win/wineprefix. No display needed.
+# mingw-w64 from the preset "windows" into build-win/, and the downloads made
+# of them (the zip and the installer, build-win/valtrin-*.{zip,msi}); then
+# every test runs under Wine, on real temporary directories and the Wine
+# registry, in a Wine prefix of its own in build-win/wineprefix (the
+# installer's in build-win/wineprefix-msi). No display needed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 dir=build-win
