@@ -223,7 +223,7 @@ void TfValtrin::Vrtitposlednpejmenovn1Click() {
   const std::u16string question =
       u"Vrátit přejmenování z " + CzechDateTime(last->When) + u"?\r\r" +
       RunSummary(u"Původní jména dostane zpět:", last->FileCount, last->AdrCount);
-  if (!FView.AskYesNo(kUndoCaption, question)) return;
+  if (!FView.AskYesNo(kUndoCaption, question, TAnswer::Yes)) return;
   const bool finished = RunInWindow([&](TRunPump& pump) {
     const TBusyCursor busy(FView);
     FEngine.UndoLastRun(&pump);
