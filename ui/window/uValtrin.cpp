@@ -209,8 +209,10 @@ void TfValtrin::bOKClick() {
   ShowUndoState();
   if (!finished) return;
   // A journal lost midway stopped the run: the user did not see it coming.
+  // One that could not be begun was asked about, and a wait for another
+  // copy ends only at the user's own Storno.
   std::u16string lost;
-  if (FEngine.JournalFault() != TStateFault::None && !asked)
+  if (FEngine.JournalFault() == TStateFault::Failed && !asked)
     lost = u"\r\r" + StateFaultText(FEngine.JournalFault()) +
            u"\rPřejmenování se proto zastavilo; vše přejmenované lze vrátit.";
   ShowSummary(FEngine.Stopped() ? u"Přejmenování přerušeno:" : u"Přejmenováno:", lost);
