@@ -1,9 +1,12 @@
 #include "JournalRecord.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstring>
 #include <type_traits>
+
+#include "PathDelimiter.h"
 
 namespace {
 
@@ -86,6 +89,17 @@ bool TakeUnits(std::string_view& from, std::uint32_t size, std::basic_string<TCh
   return true;
 }
 
+// Whether an entry of a directory can bear the name: it leads nowhere else.
+template <typename TChar>
+bool IsEntryName(const std::basic_string<TChar>& name) {
+  if (name.empty() || (name.size() <= 2 && name.find_first_not_of(TChar('.')) == name.npos))
+    return false;
+  return std::none_of(name.begin(), name.end(), [](TChar unit) {
+    const auto code = static_cast<std::make_unsigned_t<TChar>>(unit);
+    return code == 0 || IsPathDelimiter(static_cast<char16_t>(code));
+  });
+}
+
 // A record's length is its kind and contents; the length field and the
 // checksum come on top.
 constexpr std::size_t kLengthSize = 4;
@@ -131,7 +145,7 @@ void TRecordWriter::End() {
 
 bool TRecordReader::Next(TRecordKind& kind) {
   FRecord = {};
-  if (FRest.size() < kLengthSize) return false;
+  if (FDamaged || FRest.size() < kLengthSize) return false;
   const std::uint64_t length = GetLittleEndian(FRest, kLengthSize);
   if (length == 0 || length > kMaxRecord || FRest.size() - kLengthSize < length + kChecksumSize)
     return false;
@@ -167,7 +181,9 @@ bool TRecordReader::U64(std::uint64_t& value) {
 
 bool TRecordReader::Name(TNativeName& name) {
   std::uint32_t size;
-  return U32(size) && TakeUnits(FRecord, size, name);
+  if (!U32(size) || !TakeUnits(FRecord, size, name)) return false;
+  FDamaged = !IsEntryName(name);
+  return !FDamaged;
 }
 
 bool TRecordReader::Text(std::u16string& text) {

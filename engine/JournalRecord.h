@@ -48,7 +48,10 @@ class TRecordWriter {
   std::size_t FStart = 0;
 };
 
-// Reads records one by one, up to the first that is not whole.
+// Reads records one by one, up to the first that is not whole. A record
+// whose name is none an entry can bear (empty, ".", "..", or holding a
+// delimiter of paths or a NUL) is damaged: Name refuses it, and Next reads
+// no further.
 class TRecordReader {
  public:
   explicit TRecordReader(std::string_view bytes) : FRest(bytes) {}
@@ -66,4 +69,5 @@ class TRecordReader {
  private:
   std::string_view FRest;
   std::string_view FRecord;
+  bool FDamaged = false;
 };

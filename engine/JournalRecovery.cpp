@@ -119,12 +119,18 @@ bool IsEntryAt(const TDirectory& dir, const TJournalEntry& entry, TNativeNameVie
          (id.Birth != 0 || info.Id.Birth == 0 || info.Id.Birth <= entry.SeenBy);
 }
 
-void SettleInterruptedRun() {
+TStateFault SettleInterruptedRun() {
   // A journal that ends whole is not read further: it may hold a whole run.
   std::string bytes;
-  if (!ReadStateFile(kJournalName, bytes) || EndsWhole(bytes)) return;
+  const TStateFault fault = ReadJournalBytes(bytes);
+  if (fault != TStateFault::None || EndsWhole(bytes)) return fault;
   std::optional<TJournal> journal = ParseJournal(bytes);
-  if (journal) SettleJournal(*journal);
+  if (!journal) {
+    RenameStateFile(kJournalName, kSetAsideJournalName);
+    return TStateFault::Damaged;
+  }
+  SettleJournal(*journal);
+  return TStateFault::None;
 }
 
 void SettleJournal(TJournal& journal) {
@@ -153,7 +159,8 @@ void SettleJournal(TJournal& journal) {
   journal.UndoBegun = false;
 }
 
-void RecoverInterruptedRun() {
+TStateFault RecoverInterruptedRun() {
   TStateLock lock;
-  if (lock.TryTake(kJournalLockName) == TStateLock::TTake::Taken) SettleInterruptedRun();
+  const TStateFault fault = lock.TryTake(kJournalLockName);
+  return fault == TStateFault::None ? SettleInterruptedRun() : fault;
 }

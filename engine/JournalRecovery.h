@@ -6,8 +6,9 @@
 // Settles what the last run left when its journal has no end, the caller
 // holding the journal's lock: each move it was in the middle of is finished
 // or taken back, the renames found done are recorded as such, and the
-// journal is marked ended.
-void SettleInterruptedRun();
+// journal is marked ended. A journal too large or not even begun whole is
+// set aside (TooLarge, Damaged).
+TStateFault SettleInterruptedRun();
 // The same for a journal read already, one that may also be damaged in the
 // middle, where its end is whole but what comes before it is not.
 void SettleJournal(TJournal& journal);

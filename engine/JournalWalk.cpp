@@ -54,16 +54,17 @@ class TListedIds {
 }  // namespace
 
 // While another copy of the program runs, this run waits for it to end; the
-// window stays responsive meanwhile, and a stop ends the wait. A preview
-// renames nothing and keeps no journal.
+// window stays responsive meanwhile, and a stop ends the wait. A run that
+// cannot keep its journal goes on only where the observer says so. A
+// preview renames nothing and keeps no journal.
 void TRenameEngine::BeginJournal() {
   FChosenJournalDir = kNoJournalDir;
   FJournal.End();
   if (FPreviewing) return;
-  FJournal.Begin([this] {
-    if (FObserver) FObserver->Tick();
-    return !FStopRequested;
-  });
+  FJournalFault = FJournal.Begin([this] { return KeepWaiting(); });
+  if (FJournalFault != TStateFault::None &&
+      (FStopRequested || !FObserver || !FObserver->GoOnWithoutUndo(FJournalFault)))
+    FStopped = true;
 }
 
 // Every entry of the level just entered that the walk will offer and that

@@ -28,6 +28,7 @@ void TRenameEngine::WalkTree(const TRenameOptions& options, TRunObserver* observ
   FDir = FOptions.Path;
   if (!IsPathDelimiter(FDir.back())) FDir += kPathDelimiter;
   BeginJournal();
+  if (FStopped) return;
   TDirectory dir;
   if (dir.Open(FDir) && Descend(std::move(dir))) Walk();
 }
@@ -63,6 +64,11 @@ bool TRenameEngine::TickAndGoOn() {
   return !FStopped;
 }
 
+bool TRenameEngine::KeepWaiting() {
+  if (FObserver) FObserver->Tick();
+  return !FStopRequested;
+}
+
 // A run, a preview and an undo each start with an empty log, no counts, and
 // no stop asked for.
 void TRenameEngine::Restart(TRunObserver* observer) {
@@ -72,5 +78,6 @@ void TRenameEngine::Restart(TRunObserver* observer) {
   FileCount = 0;
   FStopRequested = false;
   FStopped = false;
+  FJournalFault = TStateFault::None;
   if (FObserver) FObserver->LogCleared();
 }

@@ -68,6 +68,11 @@ class TRenameEngine {
   void UndoLastRun(TRunObserver* observer = nullptr);
 
   const TRenameLog& Log() const { return FLog; }
+  // Why the last run went or stopped, or the last undo gave nothing back,
+  // without the journal; None where it had it. A run that lost its journal
+  // midway stops after the entry at hand, as when a stop is asked for, so
+  // that all it renamed can be given back.
+  TStateFault JournalFault() const { return FJournalFault; }
 
   int FileCount = 0;  // files renamed in the last run
   int AdrCount = 0;   // directories renamed in the last run
@@ -114,6 +119,9 @@ class TRenameEngine {
   void Walk();
   // Tells the observer of one more entry; false when the run is to stop.
   bool TickAndGoOn();
+  // While another copy of the program holds the journal: tells the observer
+  // as TickAndGoOn does; false once a stop is asked for.
+  bool KeepWaiting();
   bool Descend(TDirectory child);
   void Ascend();
   bool Reenter(TWalkLevel& level, const TDirectory* child);
@@ -163,6 +171,7 @@ class TRenameEngine {
   bool FStopRequested = false;
   bool FStopped = false;
   TRunJournal FJournal;
+  TStateFault FJournalFault = TStateFault::None;
   // The chosen directory's parent in the journal, while it is offered.
   std::uint32_t FChosenJournalDir = kNoJournalDir;
 };

@@ -22,6 +22,11 @@ void TRenameEngine::RenameItem(const TDirectory& dir, TNativeName& nativeName,
     Foretell(dir, nativeName, name, *newText, refusal, isDirectory);
     return;
   }
+  if (FJournal.Lost()) {
+    FJournalFault = TStateFault::Failed;
+    FStopped = true;
+    return;
+  }
   const TNativeName newName = EncodeName(*newText);
   TNativeName current(nativeName);
   const bool journalled = JournalMoving();

@@ -167,15 +167,34 @@ bool EndsWhole(std::string_view bytes) {
   return bytes.ends_with(end.Bytes());
 }
 
-std::optional<TJournal> ReadJournal() {
-  std::string bytes;
-  if (!ReadStateFile(kJournalName, bytes)) return std::nullopt;
-  return ParseJournal(bytes);
+TStateFault ReadJournalBytes(std::string& bytes) {
+  const TStateFault fault = ReadStateFile(kJournalName, bytes, kJournalLimit);
+  if (fault == TStateFault::TooLarge) RenameStateFile(kJournalName, kSetAsideJournalName);
+  return fault;
 }
 
-std::optional<TLastRun> LastRunToUndo() {
-  const std::optional<TJournal> journal = ReadJournal();
+std::optional<TJournal> ReadJournal(TStateFault* why) {
+  std::string bytes;
+  TStateFault fault = ReadJournalBytes(bytes);
+  std::optional<TJournal> journal;
+  if (fault == TStateFault::None && !(journal = ParseJournal(bytes))) {
+    fault = TStateFault::Damaged;
+    RenameStateFile(kJournalName, kSetAsideJournalName);
+  }
+  if (why) *why = fault;
+  return journal;
+}
+
+// A journal that did not end (its run lost it midway, with the disk full)
+// is settled first, in memory where it cannot be written, so that what is
+// offered is what undo would give back; not while another copy runs.
+std::optional<TLastRun> LastRunToUndo(TStateFault* why) {
+  std::optional<TJournal> journal = ReadJournal(why);
   if (!journal) return std::nullopt;
+  TStateLock lock;
+  if ((!journal->Ended || journal->UndoBegun) &&
+      lock.TryTake(kJournalLockName) == TStateFault::None)
+    SettleJournal(*journal);
   TLastRun run;
   run.When = journal->When;
   for (const TJournalPlace& place : journal->DoneOrder)
@@ -252,32 +271,52 @@ bool ReplaceJournal(const TJournal& journal) {
   out.Begin(TRecordKind::End);
   out.End();
   TStateFile file;
-  return file.Create(kJournalName) && file.Append(out.Bytes()) && file.Sync() && file.Publish();
+  const bool written = file.Create(kJournalName) == TStateFault::None && file.Append(out.Bytes()) &&
+                       file.Sync() && file.Publish();
+  file.Discard();
+  return written;
 }
 
 TRunJournal::~TRunJournal() { End(); }
 
-bool TRunJournal::Begin(const std::function<bool()>& keepWaiting) {
-  End();
+TStateFault TRunJournal::TakeLock(const std::function<bool()>& keepWaiting) {
   for (;;) {
-    const TStateLock::TTake take = FLock.TryTake(kJournalLockName);
-    if (take == TStateLock::TTake::Taken) break;
-    if (take == TStateLock::TTake::Unavailable || !keepWaiting()) return false;
+    const TStateFault fault = FLock.TryTake(kJournalLockName);
+    if (fault != TStateFault::Busy || !keepWaiting()) return fault;
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
+}
+
+// The file is made at once, so that a journal that cannot be kept is known
+// before anything is renamed; it takes the last journal's place with the
+// first plan.
+TStateFault TRunJournal::Begin(const std::function<bool()>& keepWaiting) {
+  End();
+  TStateFault fault = TakeLock(keepWaiting);
+  if (fault != TStateFault::None) return fault;
   SettleInterruptedRun();
   FWhen = std::chrono::system_clock::now();
   FDirs = 0;
   FDone = 0;
   FCreated = false;
-  FActive = true;
-  return true;
+  TRecordWriter start;
+  WriteStart(start, FWhen);
+  fault = FFile.Create(kJournalName);
+  if (fault == TStateFault::None && !FFile.Append(start.Bytes())) fault = TStateFault::Failed;
+  if (fault != TStateFault::None) {
+    FFile.Discard();
+    return fault;
+  }
+  FActive = FRun = true;
+  return TStateFault::None;
 }
 
-std::optional<TJournal> TRunJournal::BeginUndo() {
+std::optional<TJournal> TRunJournal::BeginUndo(const std::function<bool()>& keepWaiting,
+                                               TStateFault& why) {
   End();
-  if (FLock.TryTake(kJournalLockName) != TStateLock::TTake::Taken) return std::nullopt;
-  std::optional<TJournal> journal = ReadJournal();
+  why = TakeLock(keepWaiting);
+  if (why != TStateFault::None) return std::nullopt;
+  std::optional<TJournal> journal = ReadJournal(&why);
   if (!journal) {
     End();
     return journal;
@@ -287,7 +326,8 @@ std::optional<TJournal> TRunJournal::BeginUndo() {
   // belongs to this undo. That an undo began is written at once, so that
   // what it gave back before a kill is found, though the records that it
   // did were kept back.
-  FActive = FCreated = FUndo = FFile.OpenToAppend(kJournalName);
+  FUndo = true;
+  FActive = FCreated = FFile.OpenToAppend(kJournalName) == TStateFault::None;
   FPending.Begin(TRecordKind::UndoBegins);
   FPending.End();
   Flush();
@@ -331,9 +371,9 @@ void TRunJournal::Moving(std::uint32_t dir, std::uint32_t entry) {
 // plans, so what it gave back goes out a batch at a time, lest it be held
 // in memory to the end.
 void TRunJournal::Done() {
+  ++FDone;
   if (!FActive) return;
   Record(FUndo ? TRecordKind::Undone : TRecordKind::Done);
-  ++FDone;
   if (FUndo && FPending.Bytes().size() >= kUndoneBatch) Flush();
 }
 
@@ -373,14 +413,19 @@ void TRunJournal::Step(TRecordKind kind, TNativeNameView name, const TEntryId* i
 }
 
 // An undo ends with the journal put in the place of the one it wrote on,
-// or removed.
+// or removed. A run's journal that could not be written to its end is
+// still the last run's where the run renamed something.
 void TRunJournal::End() {
-  if (FActive && FCreated && !FUndo) {
-    FPending.Begin(TRecordKind::End);
-    FPending.End();
-    // Once per run: a sync per directory would cost more than the run.
-    if (Flush()) FFile.Sync();
-    if (FDone > 0)
+  if (FRun) {
+    if (FActive && FCreated) {
+      FPending.Begin(TRecordKind::End);
+      FPending.End();
+      // Once per run: a sync per directory would cost more than the run.
+      if (Flush()) FFile.Sync();
+    }
+    if (!FCreated)
+      FFile.Discard();
+    else if (FDone > 0)
       RemoveStateFile(kPreviousJournalName);
     else
       RenameStateFile(kPreviousJournalName, kJournalName);
@@ -388,7 +433,7 @@ void TRunJournal::End() {
   FPending.Clear();
   FFile.Close();
   FLock.Release();
-  FActive = FUndo = false;
+  FActive = FRun = FUndo = FLost = false;
 }
 
 // Begins a record about the entry being moved; Done, Undoing and Undone
@@ -401,24 +446,19 @@ void TRunJournal::Record(TRecordKind kind) {
     FPending.End();
 }
 
-// The file is made with the first record that must be written, and put in
-// the place of the last run's journal at once: from then on it is the last
-// run. What cannot be written leaves the run unjournalled from there on.
+// The file made at the start is put in the place of the last run's journal
+// with the first record that must be written: from then on it is the last
+// run. What cannot be written leaves the journal lost from there on.
 bool TRunJournal::Flush() {
   if (!FActive || FPending.Empty()) return FActive;
   if (!FCreated) {
     FCreated = true;
-    TRecordWriter start;
-    WriteStart(start, FWhen);
-    FActive = FFile.Create(kJournalName) && FFile.Append(start.Bytes());
-    if (FActive) {
-      // Kept aside until the run has renamed something (End).
-      RenameStateFile(kJournalName, kPreviousJournalName);
-      FActive = FFile.Publish();
-    }
-    if (!FActive) FFile.Close();
+    // Kept aside until the run has renamed something (End).
+    RenameStateFile(kJournalName, kPreviousJournalName);
+    FActive = FFile.Publish();
   }
   if (FActive && !FFile.Append(FPending.Bytes())) FActive = false;
   FPending.Clear();
+  FLost = !FActive;
   return FActive;
 }

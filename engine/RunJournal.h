@@ -24,15 +24,16 @@ struct TLastRun {
 };
 
 // The last run that can be undone, or nothing when the journal is missing
-// or holds nothing to give back.
-std::optional<TLastRun> LastRunToUndo();
+// or holds nothing to give back; `why` then tells what kept it.
+std::optional<TLastRun> LastRunToUndo(TStateFault* why = nullptr);
 
 // Settles what a run that was killed midway left, unless a copy of the
 // program is running it still: each move it was in the middle of is
 // finished or taken back, so that every entry is under its old or its new
 // name with its content, and the renames found done stay undoable. Called
-// when the window opens and before every run.
-void RecoverInterruptedRun();
+// when the window opens and before every run. TooLarge or Damaged where it
+// set the journal aside, Busy while another copy runs.
+TStateFault RecoverInterruptedRun();
 
 // The journal of the last run, kept in the program's state (StateFile.h).
 // Before the renames of a directory are made, what they will be is written:
@@ -43,6 +44,12 @@ inline constexpr const char* kJournalName = "last-run.journal";
 inline constexpr const char* kJournalLockName = "last-run.lock";
 // The journal before, while a run that may rename nothing goes on.
 inline constexpr const char* kPreviousJournalName = "previous-run.journal";
+// Where a journal that cannot be read is set aside, for the user to look at
+// or remove: the program starts and runs without it.
+inline constexpr const char* kSetAsideJournalName = "unreadable-run.journal";
+// No journal is read beyond this: one entry takes about 100 bytes of it,
+// and reading it takes memory in proportion.
+inline constexpr std::size_t kJournalLimit = std::size_t{1} << 30;
 inline constexpr std::uint32_t kNoJournalDir = 0xFFFFFFFF;
 
 // What a move that takes more than one call was recorded doing, and so
@@ -126,7 +133,11 @@ std::uint64_t Nanoseconds(std::chrono::system_clock::time_point when);
 // The journal read as far as its records are whole; nothing when there is
 // no journal or it does not even begin whole.
 std::optional<TJournal> ParseJournal(std::string_view bytes);
-std::optional<TJournal> ReadJournal();
+// The journal's bytes; one too large to read is set aside.
+TStateFault ReadJournalBytes(std::string& bytes);
+// The journal read; one that does not even begin whole is set aside too.
+// `why` tells why there is none.
+std::optional<TJournal> ReadJournal(TStateFault* why = nullptr);
 // Whether the journal's last record is its end, whole: then it need not be
 // read to know that the run ended.
 bool EndsWhole(std::string_view bytes);
@@ -145,17 +156,21 @@ class TRunJournal final : public TMoveSteps {
   TRunJournal& operator=(const TRunJournal&) = delete;
 
   // Takes the lock, waiting while another copy of the program runs as long
-  // as `keepWaiting` says so, then settles what a killed run left. False
-  // when the run goes unjournalled. The file is made when the first rename
-  // is planned, and a run that renames nothing after all puts the last
-  // journal back at its end: the last run that renamed stays undoable.
-  bool Begin(const std::function<bool()>& keepWaiting);
-  // Takes the lock unless another copy of the program holds it, settles
-  // what a killed run or undo left, and goes on writing the journal kept,
-  // which it returns. Moving then names the entry being given back, and
-  // Done records it given back.
-  std::optional<TJournal> BeginUndo();
+  // as `keepWaiting` says so, settles what a killed run left, and makes
+  // the file. Why the run would go unjournalled, or None. The file takes
+  // the place of the last journal when the first rename is planned, and a
+  // run that renames nothing after all puts the last journal back at its
+  // end: the last run that renamed stays undoable.
+  TStateFault Begin(const std::function<bool()>& keepWaiting);
+  // Takes the lock, waiting as Begin does, settles what a killed run or
+  // undo left, and goes on writing the journal kept, which it returns.
+  // Moving then names the entry being given back, and Done records it
+  // given back. `why` tells why there is nothing to undo.
+  std::optional<TJournal> BeginUndo(const std::function<bool()>& keepWaiting, TStateFault& why);
   bool Active() const { return FActive; }
+  // The journal of a run that began whole could not be written since: what
+  // is renamed from now on could not be undone.
+  bool Lost() const { return FLost; }
 
   std::uint32_t RootDirectory(std::u16string_view path, const TEntryId& id);
   std::uint32_t SubDirectory(std::uint32_t parent, TNativeNameView name, const TEntryId& id);
@@ -178,6 +193,8 @@ class TRunJournal final : public TMoveSteps {
   void Step(TRecordKind kind, TNativeNameView name, const TEntryId* id);
   bool Flush();
 
+  TStateFault TakeLock(const std::function<bool()>& keepWaiting);
+
   TStateLock FLock;
   TStateFile FFile;
   TRecordWriter FPending;
@@ -187,6 +204,8 @@ class TRunJournal final : public TMoveSteps {
   std::uint32_t FMovingEntry = 0;
   std::uint32_t FDone = 0;
   bool FActive = false;
+  bool FRun = false;  // a run's journal, begun whole
+  bool FLost = false;
   bool FCreated = false;
   bool FUndo = false;
   // Whether the entry being given back was named in the journal already.

@@ -2,6 +2,8 @@
 
 #include <cstddef>
 
+#include "StateFile.h"
+
 // Told about a run while it goes, so that a window can keep itself painted
 // and show the log growing. All calls come from the thread of the run.
 class TRunObserver {
@@ -14,4 +16,8 @@ class TRunObserver {
   // One more entry has been offered. Called for every entry of the tree:
   // keep it to a counter or a clock check.
   virtual void Tick() = 0;
+  // Before anything is renamed, where the run cannot keep its journal
+  // (`why`): whether it is to go on all the same, though it cannot be
+  // undone. One that does not ask answers no.
+  virtual bool GoOnWithoutUndo(TStateFault /*why*/) { return false; }
 };

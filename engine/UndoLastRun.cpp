@@ -69,8 +69,10 @@ TRenameLog::TDirId LogDirectoryOf(TRenameLog& log, const TJournal& journal, std:
 void TRenameEngine::UndoLastRun(TRunObserver* observer) {
   Restart(observer);
   // Another copy of the program running a rename or an undo has the
-  // journal: nothing is given back meanwhile.
-  std::optional<TJournal> journal = FJournal.BeginUndo();
+  // journal: undo waits for it, as a run does, unless a stop is asked for.
+  std::optional<TJournal> journal =
+      FJournal.BeginUndo([this] { return KeepWaiting(); }, FJournalFault);
+  if (FJournalFault == TStateFault::Missing) FJournalFault = TStateFault::None;
   if (!journal) return;
 
   const std::vector<TJournalPlace> order(journal->DoneOrder.rbegin(), journal->DoneOrder.rend());

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -9,6 +11,29 @@
 // variable is unset), the directory private to the user (0700) and its files
 // too (0600); on Windows in %LOCALAPPDATA%\Pelvan\Valtrin\. Names given here
 // are plain ASCII file names.
+//
+// The state is kept only where no one else can have put or changed it: the
+// directory and each file in it owned by the user the program runs as and
+// writable by no one else. A file is opened without following a link and
+// without waiting: something other than a plain file under its name (a
+// directory, a link, a pipe, a device) is refused, never blocks.
+
+// Why the state cannot be kept or read.
+enum class TStateFault : std::uint8_t {
+  None,
+  Missing,       // there is no such file
+  NoPlace,       // the state directory cannot be made or opened
+  NotOwned,      // the directory or the file belongs to another user
+  OpenToOthers,  // others may write in the directory or the file
+  NotAFile,      // something other than a plain file bears the name
+  TooLarge,      // larger than the reader can take
+  Damaged,       // the reader could not read it (the journal's own finding)
+  Busy,          // another copy of the program holds the lock
+  Failed,        // the system refused to write or read it
+};
+
+// The state directory as the user would type it, for messages.
+std::u16string StateDirectoryShown();
 
 // Held by a run or an undo while it lasts, so that another copy of the
 // program neither writes the journal at the same time nor takes it for one
@@ -21,10 +46,8 @@ class TStateLock {
   TStateLock(const TStateLock&) = delete;
   TStateLock& operator=(const TStateLock&) = delete;
 
-  enum class TTake { Taken, Busy, Unavailable };
-  // Busy while another process holds it; Unavailable when the state
-  // directory cannot be made or the lock cannot be opened there.
-  TTake TryTake(const char* name);
+  // None once taken; Busy while another process holds it.
+  TStateFault TryTake(const char* name);
   bool Held() const;
   void Release();
 
@@ -45,11 +68,13 @@ class TStateFile {
   TStateFile& operator=(const TStateFile&) = delete;
 
   // A new, empty file under a name of its own beside `name`; Publish puts it
-  // in the place of `name` in one step, and it is written on after that.
-  bool Create(const char* name);
+  // in the place of `name` in one step, and it is written on after that;
+  // Discard removes it where it was not put in place.
+  TStateFault Create(const char* name);
   bool Publish();
+  void Discard();
   // The file `name` as it is, to write more at its end.
-  bool OpenToAppend(const char* name);
+  TStateFault OpenToAppend(const char* name);
   bool Append(std::string_view bytes);
   // Until this returns, what was appended may be in the system's memory
   // only: it outlives the process being killed, not a power cut.
@@ -63,12 +88,14 @@ class TStateFile {
   std::wstring FTemporary, FName;
 #else
   int FFd = -1;
+  int FDir = -1;
   std::string FTemporary, FName;
 #endif
+  bool FPublished = false;
 };
 
-// The whole file `name`. False when it is missing or cannot be read.
-bool ReadStateFile(const char* name, std::string& bytes);
+// The whole file `name`, unless it holds more than `limit` bytes.
+TStateFault ReadStateFile(const char* name, std::string& bytes, std::size_t limit);
 bool RemoveStateFile(const char* name);
 // Puts the file `from` in the place of `to`. False when there is no `from`.
 bool RenameStateFile(const char* from, const char* to);

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "NativeName.h"
 #include "StateFile.h"
 
 namespace {
@@ -25,9 +26,8 @@ std::string HomeDirectory() {
   return {};
 }
 
-// The state directory ending in "/", made (each missing level private to the
-// user) when `make` asks; empty when there is none.
-std::string StateDirectory(bool make) {
+// The state directory's path; empty when there is none.
+std::string StateDirectoryPath() {
   std::string state;
   const char* xdg = std::getenv("XDG_STATE_HOME");
   if (xdg != nullptr && xdg[0] == '/') {
@@ -37,63 +37,127 @@ std::string StateDirectory(bool make) {
     if (home.empty()) return {};
     state = home + "/.local/state";
   }
-  const std::string path = state + "/Pelvan/Valtrin";
+  return state + "/Pelvan/Valtrin";
+}
+
+// Whether what `st` describes may be trusted with the state: the user's
+// own, and no one else may write in it.
+TStateFault Trust(const struct stat& st) {
+  if (st.st_uid != ::geteuid()) return TStateFault::NotOwned;
+  if ((st.st_mode & (S_IWGRP | S_IWOTH)) != 0) return TStateFault::OpenToOthers;
+  return TStateFault::None;
+}
+
+// The state directory opened, made first (each missing level private to the
+// user) when `make` asks. It is checked as it was opened, and the files in
+// it are reached from it, so that it cannot be swapped meanwhile.
+TStateFault OpenStateDirectory(bool make, int& fd) {
+  fd = -1;
+  const std::string path = StateDirectoryPath();
+  if (path.empty()) return TStateFault::NoPlace;
   if (make)
     for (std::size_t slash = path.find('/', 1);; slash = path.find('/', slash + 1)) {
       const std::string prefix = path.substr(0, slash);
-      if (::mkdir(prefix.c_str(), 0700) != 0 && errno != EEXIST) return {};
+      if (::mkdir(prefix.c_str(), 0700) != 0 && errno != EEXIST) return TStateFault::NoPlace;
       if (slash == std::string::npos) break;
     }
-  return path + "/";
+  fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return errno == ENOENT ? TStateFault::Missing : TStateFault::NoPlace;
+  struct stat st;
+  const TStateFault fault = ::fstat(fd, &st) == 0 ? Trust(st) : TStateFault::NoPlace;
+  if (fault != TStateFault::None) {
+    ::close(fd);
+    fd = -1;
+  }
+  return fault;
 }
 
-std::string StatePath(const char* name, bool make) {
-  const std::string directory = StateDirectory(make);
-  return directory.empty() ? std::string() : directory + name;
+// The state file `name` of the directory `dir`, opened with `flags` and
+// checked. Nothing under the name can make the opening wait: a pipe opened
+// for writing with no reader fails, one opened otherwise is refused as
+// soon as it is seen.
+TStateFault OpenStateFile(int dir, const char* name, int flags, int& fd) {
+  fd = ::openat(dir, name, flags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+  if (fd < 0) {
+    if (errno == ENOENT) return TStateFault::Missing;
+    if (errno == ELOOP || errno == EISDIR || errno == ENXIO || errno == EEXIST)
+      return TStateFault::NotAFile;
+    return TStateFault::Failed;
+  }
+  struct stat st;
+  TStateFault fault = TStateFault::Failed;
+  if (::fstat(fd, &st) == 0) fault = S_ISREG(st.st_mode) ? Trust(st) : TStateFault::NotAFile;
+  if (fault == TStateFault::None && ::fcntl(fd, F_SETFL, flags & O_APPEND) != 0)
+    fault = TStateFault::Failed;
+  if (fault != TStateFault::None) {
+    ::close(fd);
+    fd = -1;
+  }
+  return fault;
+}
+
+void CloseFd(int& fd) {
+  if (fd >= 0) ::close(fd);
+  fd = -1;
 }
 
 }  // namespace
 
+std::u16string StateDirectoryShown() { return DecodeName(StateDirectoryPath()); }
+
 TStateLock::~TStateLock() { Release(); }
 
-TStateLock::TTake TStateLock::TryTake(const char* name) {
-  if (Held()) return TTake::Taken;
-  const std::string path = StatePath(name, true);
-  if (path.empty()) return TTake::Unavailable;
-  FFd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
-  if (FFd < 0) return TTake::Unavailable;
-  if (::flock(FFd, LOCK_EX | LOCK_NB) == 0) return TTake::Taken;
+TStateFault TStateLock::TryTake(const char* name) {
+  if (Held()) return TStateFault::None;
+  int dir;
+  TStateFault fault = OpenStateDirectory(true, dir);
+  if (fault != TStateFault::None) return fault;
+  fault = OpenStateFile(dir, name, O_RDWR | O_CREAT, FFd);
+  ::close(dir);
+  if (fault != TStateFault::None) return fault;
+  if (::flock(FFd, LOCK_EX | LOCK_NB) == 0) return TStateFault::None;
   const bool busy = errno == EWOULDBLOCK;
   Release();
-  return busy ? TTake::Busy : TTake::Unavailable;
+  return busy ? TStateFault::Busy : TStateFault::Failed;
 }
 
 bool TStateLock::Held() const { return FFd >= 0; }
 
-void TStateLock::Release() {
-  if (FFd >= 0) ::close(FFd);
-  FFd = -1;
-}
+void TStateLock::Release() { CloseFd(FFd); }
 
 TStateFile::~TStateFile() { Close(); }
 
-bool TStateFile::Create(const char* name) {
+// The file is made anew: whatever bore its name is removed first, and what
+// cannot be (a directory) is refused.
+TStateFault TStateFile::Create(const char* name) {
   Close();
-  FName = StatePath(name, true);
-  if (FName.empty()) return false;
+  TStateFault fault = OpenStateDirectory(true, FDir);
+  if (fault != TStateFault::None) return fault;
+  FName = name;
   FTemporary = FName + ".new";
-  FFd = ::open(FTemporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
-  return FFd >= 0;
+  FPublished = false;
+  ::unlinkat(FDir, FTemporary.c_str(), 0);
+  fault = OpenStateFile(FDir, FTemporary.c_str(), O_WRONLY | O_CREAT | O_EXCL, FFd);
+  if (fault != TStateFault::None) Close();
+  return fault;
 }
 
-bool TStateFile::Publish() { return IsOpen() && ::rename(FTemporary.c_str(), FName.c_str()) == 0; }
+bool TStateFile::Publish() {
+  FPublished = IsOpen() && ::renameat(FDir, FTemporary.c_str(), FDir, FName.c_str()) == 0;
+  return FPublished;
+}
 
-bool TStateFile::OpenToAppend(const char* name) {
+void TStateFile::Discard() {
+  if (IsOpen() && !FPublished) ::unlinkat(FDir, FTemporary.c_str(), 0);
   Close();
-  FName = StatePath(name, false);
-  if (FName.empty()) return false;
-  FFd = ::open(FName.c_str(), O_WRONLY | O_APPEND | O_NOFOLLOW | O_CLOEXEC);
-  return FFd >= 0;
+}
+
+TStateFault TStateFile::OpenToAppend(const char* name) {
+  Close();
+  TStateFault fault = OpenStateDirectory(false, FDir);
+  if (fault == TStateFault::None) fault = OpenStateFile(FDir, name, O_WRONLY | O_APPEND, FFd);
+  if (fault != TStateFault::None) Close();
+  return fault;
 }
 
 bool TStateFile::Append(std::string_view bytes) {
@@ -110,41 +174,59 @@ bool TStateFile::Append(std::string_view bytes) {
 bool TStateFile::Sync() { return IsOpen() && ::fdatasync(FFd) == 0; }
 
 void TStateFile::Close() {
-  if (FFd >= 0) ::close(FFd);
-  FFd = -1;
+  CloseFd(FFd);
+  CloseFd(FDir);
 }
 
 bool TStateFile::IsOpen() const { return FFd >= 0; }
 
-bool ReadStateFile(const char* name, std::string& bytes) {
+TStateFault ReadStateFile(const char* name, std::string& bytes, std::size_t limit) {
   bytes.clear();
-  const std::string path = StatePath(name, false);
-  if (path.empty()) return false;
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return false;
+  int dir, fd;
+  TStateFault fault = OpenStateDirectory(false, dir);
+  if (fault != TStateFault::None) return fault;
+  fault = OpenStateFile(dir, name, O_RDONLY, fd);
+  ::close(dir);
+  if (fault != TStateFault::None) return fault;
   struct stat st;
-  bool read = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-  if (read) bytes.reserve(static_cast<std::size_t>(st.st_size));
+  if (::fstat(fd, &st) != 0)
+    fault = TStateFault::Failed;
+  else if (static_cast<std::uint64_t>(st.st_size) > limit)
+    fault = TStateFault::TooLarge;
+  else
+    bytes.reserve(static_cast<std::size_t>(st.st_size));
+  // A file that grows while it is read is still read no further than that.
   char buffer[65536];
-  while (read) {
+  while (fault == TStateFault::None) {
     const ssize_t got = ::read(fd, buffer, sizeof buffer);
     if (got < 0 && errno == EINTR) continue;
     if (got <= 0) {
-      read = got == 0;
+      if (got < 0) fault = TStateFault::Failed;
       break;
     }
-    bytes.append(buffer, static_cast<std::size_t>(got));
+    if (bytes.size() + static_cast<std::size_t>(got) > limit)
+      fault = TStateFault::TooLarge;
+    else
+      bytes.append(buffer, static_cast<std::size_t>(got));
   }
   ::close(fd);
-  return read;
+  if (fault != TStateFault::None) bytes.clear();
+  return fault;
 }
 
 bool RemoveStateFile(const char* name) {
-  const std::string path = StatePath(name, false);
-  return !path.empty() && (::unlink(path.c_str()) == 0 || errno == ENOENT);
+  int dir;
+  const TStateFault fault = OpenStateDirectory(false, dir);
+  if (fault != TStateFault::None) return fault == TStateFault::Missing;
+  const bool removed = ::unlinkat(dir, name, 0) == 0 || errno == ENOENT;
+  ::close(dir);
+  return removed;
 }
 
 bool RenameStateFile(const char* from, const char* to) {
-  const std::string source = StatePath(from, false), target = StatePath(to, false);
-  return !source.empty() && ::rename(source.c_str(), target.c_str()) == 0;
+  int dir;
+  if (OpenStateDirectory(false, dir) != TStateFault::None) return false;
+  const bool renamed = ::renameat(dir, from, dir, to) == 0;
+  ::close(dir);
+  return renamed;
 }

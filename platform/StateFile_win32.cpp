@@ -35,21 +35,51 @@ std::wstring StatePath(const char* name, bool make) {
 
 HANDLE Handle(void* handle) { return handle ? static_cast<HANDLE>(handle) : INVALID_HANDLE_VALUE; }
 
-void* Stored(HANDLE handle) { return handle == INVALID_HANDLE_VALUE ? nullptr : handle; }
+// Why the file at `path` could not be opened.
+TStateFault OpenFault(const std::wstring& path) {
+  const DWORD error = GetLastError();
+  if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return TStateFault::Missing;
+  if (error == ERROR_SHARING_VIOLATION) return TStateFault::Busy;
+  const DWORD attributes = GetFileAttributesW(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)
+             ? TStateFault::NotAFile
+             : TStateFault::Failed;
+}
+
+// A state file opened without following a link: a link (a reparse point)
+// or anything but a file on a disk under its name is refused. The profile's
+// own permissions keep other users out of the directory.
+TStateFault OpenStateFile(const std::wstring& path, DWORD access, DWORD share, DWORD disposition,
+                          void*& stored) {
+  const HANDLE file = CreateFileW(path.c_str(), access, share, nullptr, disposition,
+                                  FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return OpenFault(path);
+  BY_HANDLE_FILE_INFORMATION info;
+  if (GetFileType(file) != FILE_TYPE_DISK || !GetFileInformationByHandle(file, &info) ||
+      (info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) != 0) {
+    CloseHandle(file);
+    return TStateFault::NotAFile;
+  }
+  stored = file;
+  return TStateFault::None;
+}
 
 }  // namespace
+
+std::u16string StateDirectoryShown() {
+  std::wstring directory = StateDirectory(false);
+  if (!directory.empty()) directory.pop_back();
+  return {directory.begin(), directory.end()};
+}
 
 TStateLock::~TStateLock() { Release(); }
 
 // A handle that shares nothing: no other process opens the file meanwhile.
-TStateLock::TTake TStateLock::TryTake(const char* name) {
-  if (Held()) return TTake::Taken;
+TStateFault TStateLock::TryTake(const char* name) {
+  if (Held()) return TStateFault::None;
   const std::wstring path = StatePath(name, true);
-  if (path.empty()) return TTake::Unavailable;
-  FHandle = Stored(CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
-                               FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (Held()) return TTake::Taken;
-  return GetLastError() == ERROR_SHARING_VIOLATION ? TTake::Busy : TTake::Unavailable;
+  if (path.empty()) return TStateFault::NoPlace;
+  return OpenStateFile(path, GENERIC_READ | GENERIC_WRITE, 0, OPEN_ALWAYS, FHandle);
 }
 
 bool TStateLock::Held() const { return FHandle != nullptr; }
@@ -63,28 +93,37 @@ TStateFile::~TStateFile() { Close(); }
 
 // Shared for deleting, so that Publish can put the file in place while it
 // is open.
-bool TStateFile::Create(const char* name) {
+// The file is made anew: whatever bore its name is removed first, and what
+// cannot be (a directory) is refused.
+TStateFault TStateFile::Create(const char* name) {
   Close();
   FName = StatePath(name, true);
-  if (FName.empty()) return false;
+  if (FName.empty()) return TStateFault::NoPlace;
   FTemporary = FName + L".new";
-  FHandle =
-      Stored(CreateFileW(FTemporary.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE,
-                         nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-  return IsOpen();
+  FPublished = false;
+  DeleteFileW(FTemporary.c_str());
+  return OpenStateFile(FTemporary, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE, CREATE_NEW,
+                       FHandle);
 }
 
 bool TStateFile::Publish() {
-  return IsOpen() && MoveFileExW(FTemporary.c_str(), FName.c_str(), MOVEFILE_REPLACE_EXISTING);
+  FPublished =
+      IsOpen() && MoveFileExW(FTemporary.c_str(), FName.c_str(), MOVEFILE_REPLACE_EXISTING);
+  return FPublished;
 }
 
-bool TStateFile::OpenToAppend(const char* name) {
+void TStateFile::Discard() {
+  const bool remove = IsOpen() && !FPublished;
+  Close();
+  if (remove) DeleteFileW(FTemporary.c_str());
+}
+
+TStateFault TStateFile::OpenToAppend(const char* name) {
   Close();
   FName = StatePath(name, false);
-  if (FName.empty()) return false;
-  FHandle = Stored(CreateFileW(FName.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_DELETE,
-                               nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-  return IsOpen();
+  if (FName.empty()) return TStateFault::NoPlace;
+  return OpenStateFile(FName, FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_DELETE, OPEN_EXISTING,
+                       FHandle);
 }
 
 bool TStateFile::Append(std::string_view bytes) {
@@ -107,23 +146,37 @@ void TStateFile::Close() {
 
 bool TStateFile::IsOpen() const { return FHandle != nullptr; }
 
-bool ReadStateFile(const char* name, std::string& bytes) {
+TStateFault ReadStateFile(const char* name, std::string& bytes, std::size_t limit) {
   bytes.clear();
   const std::wstring path = StatePath(name, false);
-  if (path.empty()) return false;
-  const HANDLE file = CreateFileW(path.c_str(), GENERIC_READ,
-                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return false;
+  if (path.empty()) return TStateFault::NoPlace;
+  void* stored = nullptr;
+  TStateFault fault =
+      OpenStateFile(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    OPEN_EXISTING, stored);
+  if (fault != TStateFault::None) return fault;
+  const HANDLE file = Handle(stored);
   LARGE_INTEGER size;
-  if (GetFileSizeEx(file, &size)) bytes.reserve(static_cast<std::size_t>(size.QuadPart));
+  if (!GetFileSizeEx(file, &size))
+    fault = TStateFault::Failed;
+  else if (static_cast<std::uint64_t>(size.QuadPart) > limit)
+    fault = TStateFault::TooLarge;
+  else
+    bytes.reserve(static_cast<std::size_t>(size.QuadPart));
+  // A file that grows while it is read is still read no further than that.
   char buffer[65536];
   DWORD got = 0;
-  bool read;
-  while ((read = ReadFile(file, buffer, sizeof buffer, &got, nullptr)) && got > 0)
-    bytes.append(buffer, got);
+  while (fault == TStateFault::None) {
+    if (!ReadFile(file, buffer, sizeof buffer, &got, nullptr)) fault = TStateFault::Failed;
+    if (fault != TStateFault::None || got == 0) break;
+    if (bytes.size() + got > limit)
+      fault = TStateFault::TooLarge;
+    else
+      bytes.append(buffer, got);
+  }
   CloseHandle(file);
-  return read;
+  if (fault != TStateFault::None) bytes.clear();
+  return fault;
 }
 
 bool RemoveStateFile(const char* name) {

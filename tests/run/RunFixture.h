@@ -1,12 +1,38 @@
 #pragma once
 
+#include <functional>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "RenameEngine.h"
 #include "StateSandbox.h"
 #include "TempTree.h"
+
+// An observer of a run or an undo that does `AtFifthTick` at its fifth
+// tick, as the user or another copy of the program would while it waits,
+// and answers `GoOn` to whether to go on without undo, noting why it was
+// asked.
+class TWaitingObserver : public TRunObserver {
+ public:
+  void LogCleared() override {}
+  void LogAppended(std::size_t) override {}
+  void Tick() override {
+    if (++FTicks == 5 && AtFifthTick) AtFifthTick();
+  }
+  bool GoOnWithoutUndo(TStateFault why) override {
+    Asked.push_back(why);
+    return GoOn;
+  }
+
+  std::function<void()> AtFifthTick;
+  bool GoOn = false;
+  std::vector<TStateFault> Asked;
+
+ private:
+  int FTicks = 0;
+};
 
 // A run over a temporary tree, with the settings of the benchmark: the
 // default table, masks "*.*", sub-directories walked and renamed. The

@@ -95,7 +95,8 @@ std::u16string U16(const std::string& utf8) { return DecodeName(utf8); }
 
 bool DropRootKeepingTree(const TTempTree& tree) {
   constexpr int kNobody = 65534;
-  return ::geteuid() != 0 ||
-         (std::system(("chown -R 65534:65534 '" + tree.Path() + "'").c_str()) == 0 &&
-          ::setgid(kNobody) == 0 && ::setuid(kNobody) == 0);
+  std::string paths = "'" + tree.Path() + "'";
+  if (const char* state = std::getenv("XDG_STATE_HOME")) paths += " '" + std::string(state) + "'";
+  return ::geteuid() != 0 || (std::system(("chown -R 65534:65534 " + paths).c_str()) == 0 &&
+                              ::setgid(kNobody) == 0 && ::setuid(kNobody) == 0);
 }

@@ -43,6 +43,7 @@ std::vector<std::pair<std::string, TLogKind>> LogRows(const TRenameLog& log);
 std::u16string U16(const std::string& utf8);
 
 // For a child process that tests what permissions forbid, which root may do
-// anyway: under root the tree is given to the user "nobody" and the process
-// becomes that user. False when that failed.
+// anyway: under root the tree, and the program's state (XDG_STATE_HOME),
+// which is kept only where it is the user's own, are given to the user
+// "nobody" and the process becomes that user. False when that failed.
 bool DropRootKeepingTree(const TTempTree& tree);

@@ -291,7 +291,7 @@ TEST_F(Undo, AJournalCutOrDamagedAnywhereInItsLastRecordsIsReadWithoutHarm) {
 }
 
 // While another copy of the program holds the journal, its journal is
-// neither settled nor undone.
+// neither settled nor undone: undo waits, and a stop ends the wait.
 TEST_F(Undo, LeavesTheJournalOfARunningCopyAlone) {
   MakeTree();
   Engine.RunRename(Options("Dovolená"));
@@ -301,9 +301,12 @@ TEST_F(Undo, LeavesTheJournalOfARunningCopyAlone) {
   WriteJournalBytes(bytes);
   {
     TStateLock running;
-    ASSERT_EQ(running.TryTake(kJournalLockName), TStateLock::TTake::Taken);
-    RecoverInterruptedRun();
-    Engine.UndoLastRun();
+    ASSERT_EQ(running.TryTake(kJournalLockName), TStateFault::None);
+    EXPECT_EQ(RecoverInterruptedRun(), TStateFault::Busy);
+    TWaitingObserver stopping;
+    stopping.AtFifthTick = [&] { Engine.RequestStop(); };
+    Engine.UndoLastRun(&stopping);
+    EXPECT_EQ(Engine.JournalFault(), TStateFault::Busy);
     EXPECT_EQ(ReadJournalBytes(), bytes);
     EXPECT_EQ(Tree.Snapshot(""), after);
   }

@@ -25,6 +25,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <tuple>
 
 #include "AppVersion.h"
 #include "ApplicationSetup.h"
@@ -691,25 +692,29 @@ void TestfValtrin::undoShortcutAsksInEveryEdit() {
   QCOMPARE(Names(tree.path()), QStringList{QStringLiteral("c.txt")});
 }
 
-// The question before an undo: "Ano" and "Ne", no icon, "Ano" for Enter;
-// Esc answers "Ne".
+// The questions: "Ano" and "Ne", no icon, Enter for the default, which is
+// "Ano" before an undo and "Ne" before a run that cannot be undone; Esc
+// answers "Ne".
 void TestfValtrin::yesNoBoxSpeaksCzech() {
   FWindow = OpenWindow();
-  for (const auto& [key, expected] : {std::pair{Qt::Key_Return, true}, {Qt::Key_Escape, false}}) {
+  for (const auto& [preset, key, expected] : {std::tuple{TAnswer::Yes, Qt::Key_Return, true},
+                                              {TAnswer::Yes, Qt::Key_Escape, false},
+                                              {TAnswer::No, Qt::Key_Return, false}}) {
     QStringList buttons;
-    QString caption, text;
+    QString caption, text, preselected;
     QMessageBox::Icon icon = QMessageBox::Critical;
     AnswerModal([&](QWidget* modal) {
       auto* box = qobject_cast<QMessageBox*>(modal);
       QVERIFY(box);
       for (QAbstractButton* button : box->buttons()) buttons.append(button->text());
-      QCOMPARE(box->defaultButton()->text(), QStringLiteral("&Ano"));
+      preselected = box->defaultButton()->text();
       caption = box->windowTitle();
       text = box->text();
       icon = box->icon();
       QTest::keyClick(box, key);
     });
-    QCOMPARE(FWindow->AskYesNo(u"Otázka", u"Opravdu?\r\rAno, nebo ne"), expected);
+    QCOMPARE(FWindow->AskYesNo(u"Otázka", u"Opravdu?\r\rAno, nebo ne", preset), expected);
+    QCOMPARE(preselected, preset == TAnswer::Yes ? QStringLiteral("&Ano") : QStringLiteral("&Ne"));
     buttons.sort();
     QCOMPARE(buttons, (QStringList{QStringLiteral("&Ano"), QStringLiteral("&Ne")}));
     QCOMPARE(caption, QStringLiteral("Otázka"));

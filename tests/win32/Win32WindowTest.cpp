@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -58,11 +59,11 @@ struct TModalBox {
 // The answer that a box gets: a button's identifier, or Enter pressed.
 constexpr int kPressEnter = -1;
 
-struct TAnswer {
+struct TBoxAnswer {
   int Button;
   std::vector<TModalBox> Seen;
 };
-TAnswer* gAnswer = nullptr;
+TBoxAnswer* gAnswer = nullptr;
 
 HWND FindModalBox() {
   HWND found = nullptr;
@@ -134,7 +135,7 @@ class TBoxAnswerer {
   const std::vector<TModalBox>& Seen() const { return FAnswer.Seen; }
 
  private:
-  TAnswer FAnswer;
+  TBoxAnswer FAnswer;
   UINT_PTR FTimer;
 };
 
@@ -723,19 +724,22 @@ TEST_F(Win32Window, UndoAsksInCzechThenGivesTheNamesBack) {
   EXPECT_FALSE(OpenLogMenu({VK_ESCAPE}).Enabled[3]);
 }
 
-// The question before an undo answers in Czech whatever the system's
-// language: "Ano" and "Ne", "Ano" the default, which Enter presses.
+// The questions answer in Czech whatever the system's language: "Ano" and
+// "Ne", Enter for the default, which is "Ano" before an undo and "Ne"
+// before a run that cannot be undone.
 TEST_F(Win32Window, YesNoBoxSpeaksCzech) {
   Open();
-  for (const auto& [answer, expected] : {std::pair{kPressEnter, true}, {IDNO, false}}) {
+  for (const auto& [preset, answer, expected] : {std::tuple{TAnswer::Yes, kPressEnter, true},
+                                                 {TAnswer::Yes, IDNO, false},
+                                                 {TAnswer::No, kPressEnter, false}}) {
     const TBoxAnswerer answerer(answer);
-    EXPECT_EQ(FWindow->AskYesNo(u"Otázka", u"Opravdu?\r\rAno, nebo ne"), expected);
+    EXPECT_EQ(FWindow->AskYesNo(u"Otázka", u"Opravdu?\r\rAno, nebo ne", preset), expected);
     ASSERT_EQ(answerer.Seen().size(), 1u);
     const TModalBox& box = answerer.Seen().front();
     EXPECT_EQ(box.Caption, L"Otázka");
     EXPECT_EQ(box.Texts, std::vector<std::wstring>{L"Opravdu?\r\rAno, nebo ne"});
     EXPECT_EQ(box.ButtonTexts, (std::vector<std::wstring>{L"&Ano", L"&Ne"}));
-    EXPECT_EQ(box.DefaultButton, IDYES);
+    EXPECT_EQ(box.DefaultButton, preset == TAnswer::Yes ? IDYES : IDNO);
     EXPECT_FALSE(box.Icon);
   }
   // The hook goes with the box: a later box keeps the system's words.

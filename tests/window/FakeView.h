@@ -57,8 +57,9 @@ class TFakeView : public IValtrinView {
   void ShowMessage(std::u16string_view caption, std::u16string_view text) override {
     Messages.push_back({std::u16string(caption), std::u16string(text), Busy});
   }
-  bool AskYesNo(std::u16string_view caption, std::u16string_view text) override {
+  bool AskYesNo(std::u16string_view caption, std::u16string_view text, TAnswer preset) override {
     Questions.push_back({std::u16string(caption), std::u16string(text), Busy});
+    Presets.push_back(preset);
     return Answer;
   }
   void ShowError(std::string_view systemMessage) override { Errors.emplace_back(systemMessage); }
@@ -80,7 +81,8 @@ class TFakeView : public IValtrinView {
   bool Busy = false;
   std::vector<TMessage> Messages;
   std::vector<TMessage> Questions;
-  bool Answer = true;  // to every question
+  std::vector<TAnswer> Presets;  // of each question
+  bool Answer = true;            // to every question
   std::vector<std::string> Errors;
   std::optional<std::u16string> BrowseAnswer;
   std::vector<std::u16string> BrowsedFrom;

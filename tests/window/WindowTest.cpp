@@ -3,6 +3,12 @@
 // Linux, the real key of the registry on Windows); runs work on real
 // temporary trees.
 
+#ifndef _WIN32
+#include <sys/resource.h>
+
+#include <csignal>
+#endif
+
 #include <algorithm>
 #include <chrono>
 #include <ctime>
@@ -25,6 +31,7 @@
 #include "RunJournal.h"
 #include "Settings.h"
 #include "SettingsSandbox.h"
+#include "StateFile.h"
 #include "StateSandbox.h"
 
 namespace fs = std::filesystem;
@@ -386,6 +393,106 @@ TEST_F(WindowTest, UndoAsksThenGivesTheOldNamesBack) {
   view.Window.Vrtitposlednpejmenovn1Click();
   EXPECT_EQ(view.Questions.size(), 2u);
 }
+
+// Where the run cannot keep its journal (here a directory bears the lock's
+// name), it asks before it renames anything, "Ne" the default, and says
+// why; "Ne" leaves the tree alone, "Ano" renames what cannot be undone.
+TEST_F(WindowTest, ARunThatCannotKeepItsJournalAsksFirstNeTheDefault) {
+  TFakeView& view = Open();
+  MakeTree();
+  const std::vector<std::u16string> before = Names(FTree);
+  const fs::path lock = FState / "Pelvan" / "Valtrin" / "last-run.lock";
+  fs::remove(lock);
+  fs::create_directory(lock);
+  view.Answer = false;
+  view.Window.bOKClick();
+  ASSERT_EQ(view.Questions.size(), 1u);
+  EXPECT_EQ(view.Presets[0], TAnswer::No);
+  EXPECT_FALSE(view.Questions[0].Busy);
+  EXPECT_EQ(view.Questions[0].Caption, u"Přejmenování nepůjde vrátit");
+  const std::u16string& text = view.Questions[0].Text;
+  EXPECT_EQ(text.rfind(u"Ve složce pro záznam přejmenování ", 0), 0u) << fs::path(text);
+  EXPECT_TRUE(
+      text.ends_with(u"Valtrin je místo souboru něco jiného (složka, odkaz, roura nebo "
+                     u"zařízení).\r\rPřesto přejmenovat?"))
+      << fs::path(text);
+  EXPECT_EQ(Names(FTree), before);
+
+  view.Answer = true;
+  view.Messages.clear();
+  view.Window.bOKClick();
+  EXPECT_NE(Names(FTree), before);
+  ASSERT_EQ(view.Messages.size(), 1u);
+  EXPECT_EQ(view.Messages[0].Text, u"Přejmenováno:\r\r3 souborů\r1 adresářů");
+  EXPECT_FALSE(view[Vrtitposlednpejmenovn1].Enabled);
+}
+
+// Undo waits while another copy of the program holds the journal; Storno
+// ends the wait, and the user is told that nothing was given back.
+TEST_F(WindowTest, UndoWaitsForAnotherCopyAndStornoEndsTheWait) {
+  TFakeView& view = Open();
+  MakeTree();
+  Run();
+  const std::vector<std::u16string> renamed = Names(FTree);
+  TStateLock running;
+  ASSERT_EQ(running.TryTake(kJournalLockName), TStateFault::None);
+  view.DuringRun = [&] { view.Window.bCancelClick(); };
+  view.Window.Vrtitposlednpejmenovn1Click();
+  EXPECT_EQ(Names(FTree), renamed);
+  ASSERT_EQ(view.Messages.size(), 2u);
+  EXPECT_EQ(view.Messages[1].Caption, u"Vrátit poslední přejmenování");
+  EXPECT_EQ(view.Messages[1].Text,
+            u"Jiná spuštěná kopie programu právě přejmenovává nebo vrací.\r\rNic nebylo vráceno.");
+  EXPECT_TRUE(view[Vrtitposlednpejmenovn1].Enabled);
+}
+
+// A journal that is no journal is set aside when the window opens, and the
+// user is told so once.
+TEST_F(WindowTest, AJournalSetAsideIsToldOfOnce) {
+  fs::create_directories(FState / "Pelvan" / "Valtrin");
+  std::ofstream(FState / "Pelvan" / "Valtrin" / "last-run.journal") << "no journal at all";
+  TFakeView& view = Open();
+  ASSERT_EQ(view.Messages.size(), 1u);
+  EXPECT_EQ(view.Messages[0].Caption, u"Vrátit poslední přejmenování");
+  EXPECT_EQ(view.Messages[0].Text.rfind(u"Záznam posledního přejmenování je poškozený, a proto "
+                                        u"byl odložen jako ",
+                                        0),
+            0u);
+  EXPECT_TRUE(view.Messages[0].Text.ends_with(
+      u"unreadable-run.journal.\r\rPoslední přejmenování nelze vrátit."));
+  EXPECT_TRUE(fs::exists(FState / "Pelvan" / "Valtrin" / "unreadable-run.journal"));
+  TFakeView again;
+  again.Window.FormCreate();
+  EXPECT_TRUE(again.Messages.empty());
+}
+
+#ifndef _WIN32
+// The journal's file system full once the run's first record is written:
+// the run stops before it renames what it could not record, and says why.
+TEST_F(WindowTest, ARunWhoseJournalCannotBeWrittenStopsAndSaysWhy) {
+  TFakeView& view = Open();
+  MakeTree();
+  const std::vector<std::u16string> before = Names(FTree);
+  rlimit saved{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+  rlimit small = saved;
+  small.rlim_cur = 30;
+  std::signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  view.Window.bOKClick();
+  setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, SIG_DFL);
+  EXPECT_TRUE(view.Questions.empty());
+  EXPECT_EQ(Names(FTree), before);
+  ASSERT_EQ(view.Messages.size(), 1u);
+  EXPECT_EQ(view.Messages[0].Text,
+            u"Přejmenování přerušeno:\r\r0 souborů\r0 adresářů\r\rDo složky pro záznam "
+            u"přejmenování " +
+                (FState / "Pelvan" / "Valtrin").u16string() +
+                u" nelze zapisovat.\rPřejmenování se proto zastavilo; vše přejmenované lze "
+                u"vrátit.");
+}
+#endif
 
 TEST_F(WindowTest, DashIsTheReplacementCharacter) {
   MakeFile(FTree / u8"a b_c.txt");

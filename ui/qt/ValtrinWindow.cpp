@@ -341,13 +341,14 @@ void TValtrinWindow::ShowMessage(std::u16string_view caption, std::u16string_vie
 }
 
 // Esc and the title bar's close button answer "Ne".
-bool TValtrinWindow::AskYesNo(std::u16string_view caption, std::u16string_view text) {
+bool TValtrinWindow::AskYesNo(std::u16string_view caption, std::u16string_view text,
+                              TAnswer preset) {
   QMessageBox box(QMessageBox::NoIcon, FromU16(caption), FromU16(text), QMessageBox::NoButton,
                   this);
   BreakLinesAtCarriageReturns(box);
   QPushButton* yes = box.addButton(QStringLiteral("&Ano"), QMessageBox::YesRole);
-  box.addButton(QStringLiteral("&Ne"), QMessageBox::NoRole);
-  box.setDefaultButton(yes);
+  QPushButton* no = box.addButton(QStringLiteral("&Ne"), QMessageBox::NoRole);
+  box.setDefaultButton(preset == TAnswer::Yes ? yes : no);
   box.exec();
   return box.clickedButton() == yes;
 }

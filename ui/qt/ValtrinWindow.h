@@ -52,7 +52,7 @@ class TValtrinWindow : public QWidget, public IValtrinView {
   void Close() override;
   void SetBusyCursor(bool busy) override;
   void ShowMessage(std::u16string_view caption, std::u16string_view text) override;
-  bool AskYesNo(std::u16string_view caption, std::u16string_view text) override;
+  bool AskYesNo(std::u16string_view caption, std::u16string_view text, TAnswer preset) override;
   void ShowError(std::string_view systemMessage) override;
   std::optional<std::u16string> BrowseForFolder(std::u16string_view start) override;
   void OpenLink(std::u16string_view address) override;

@@ -574,12 +574,13 @@ void TWin32View::ShowMessage(std::u16string_view caption, std::u16string_view te
   MessageBoxW(FHandle, Wide(text).c_str(), Wide(caption).c_str(), MB_OK);
 }
 
-// "Ano" is the first button and the default; the box has no Esc, as no
-// yes-or-no box of the system has.
-bool TWin32View::AskYesNo(std::u16string_view caption, std::u16string_view text) {
+// "Ano" is the first button; the box has no Esc, as no yes-or-no box of the
+// system has.
+bool TWin32View::AskYesNo(std::u16string_view caption, std::u16string_view text, TAnswer preset) {
   gYesNoHook = SetWindowsHookExW(WH_CBT, CzechYesNo, nullptr, GetCurrentThreadId());
   const int answer =
-      MessageBoxW(FHandle, Wide(text).c_str(), Wide(caption).c_str(), MB_YESNO | MB_DEFBUTTON1);
+      MessageBoxW(FHandle, Wide(text).c_str(), Wide(caption).c_str(),
+                  MB_YESNO | (preset == TAnswer::Yes ? MB_DEFBUTTON1 : MB_DEFBUTTON2));
   UnhookWindowsHookEx(gYesNoHook);
   gYesNoHook = nullptr;
   return answer == IDYES;

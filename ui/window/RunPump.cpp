@@ -1,6 +1,7 @@
 #include "RunPump.h"
 
 #include "CzechText.h"
+#include "StateFaultText.h"
 
 namespace {
 constexpr std::chrono::milliseconds kPumpInterval{100};
@@ -35,4 +36,14 @@ void TRunPump::Tick() {
 void TRunPump::Finish() {
   FView.ShowNewLogRows();
   FView.SetCaption(FCaption);
+}
+
+// The run's hourglass gives way to the normal cursor over the question.
+bool TRunPump::GoOnWithoutUndo(TStateFault why) {
+  FAsked = true;
+  FView.SetBusyCursor(false);
+  const bool goOn = FView.AskYesNo(u"Přejmenování nepůjde vrátit",
+                                   StateFaultText(why) + u"\r\rPřesto přejmenovat?", TAnswer::No);
+  FView.SetBusyCursor(true);
+  return goOn;
 }

@@ -18,6 +18,9 @@ class TRunPump : public TRunObserver {
   void LogCleared() override;
   void LogAppended(std::size_t index) override;
   void Tick() override;
+  // Asks the user, "Ne" the default.
+  bool GoOnWithoutUndo(TStateFault why) override;
+  bool AskedWithoutUndo() const { return FAsked; }
   // The run is over: shows the rows still missing, and the caption as it
   // was before the run.
   void Finish();
@@ -30,4 +33,5 @@ class TRunPump : public TRunObserver {
   TClock::time_point FLastPump;
   bool FPumped = false;  // since the run began
   std::uint64_t FEntries = 0;
+  bool FAsked = false;
 };

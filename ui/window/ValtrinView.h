@@ -30,6 +30,8 @@ enum class TControl : std::uint8_t {
   Vrtitposlednpejmenovn1,
 };
 
+enum class TAnswer : std::uint8_t { Yes, No };
+
 // What the window's behaviour (TfValtrin) needs of a toolkit: the state of
 // the controls, and the few services of the system around them. A view
 // builds the controls with their places and captions, hands the user's
@@ -71,9 +73,9 @@ class IValtrinView {
   // Line breaks in the text are single CR characters.
   virtual void ShowMessage(std::u16string_view caption, std::u16string_view text) = 0;
   // A modal question in the same form, with the buttons "Ano" and "Ne" in
-  // Czech whatever the system's language, "Ano" the default (Enter). True
-  // when the user answered "Ano".
-  virtual bool AskYesNo(std::u16string_view caption, std::u16string_view text) = 0;
+  // Czech whatever the system's language, `preset` the default (Enter).
+  // True when the user answered "Ano".
+  virtual bool AskYesNo(std::u16string_view caption, std::u16string_view text, TAnswer preset) = 0;
   // What the system refused beyond a single rename, in its own words and
   // its own narrow encoding, as the application's error box shows it.
   virtual void ShowError(std::string_view systemMessage) = 0;

@@ -14,6 +14,7 @@
 #include "RunJournal.h"
 #include "RunPump.h"
 #include "Settings.h"
+#include "StateFaultText.h"
 
 namespace {
 
@@ -54,10 +55,11 @@ TfValtrin::TfValtrin(IValtrinView& view) : FView(view) {}
 void TfValtrin::FormCreate() {
   // A run killed midway (a frozen program ended, a stick pulled) is settled
   // before anything is offered, so that undo finds it whole.
-  RecoverInterruptedRun();
+  const TStateFault recovered = RecoverInterruptedRun();
   FView.SetCaption(FView.Caption() + u"  " + GetAppVersion());
   ShowOptions(TRenameOptions::Defaults());
   LoadSettings();
+  TellSetAside(recovered);
   ShowUndoState();
 }
 
@@ -192,6 +194,7 @@ void TfValtrin::bOKClick() {
   // view's own shortcut might still come here.
   if (FRunning) return;
   const TRenameOptions options = Options();
+  bool asked = false;
   // The chosen directory is offered while the run still holds the window:
   // the pump may let a close request through there too.
   const bool finished = RunInWindow([&](TRunPump& pump) {
@@ -200,10 +203,19 @@ void TfValtrin::bOKClick() {
       FEngine.WalkTree(options, &pump);
     }
     FEngine.OfferChosenDirectory();
+    asked = pump.AskedWithoutUndo();
   });
   // Even a run that the system cut short may have renamed entries.
   ShowUndoState();
-  if (finished) ShowSummary(FEngine.Stopped() ? u"Přejmenování přerušeno:" : u"Přejmenováno:");
+  if (!finished) return;
+  // A journal lost midway stopped the run: the user did not see it coming.
+  // One that could not be begun was asked about, and a wait for another
+  // copy ends only at the user's own Storno.
+  std::u16string lost;
+  if (FEngine.JournalFault() == TStateFault::Failed && !asked)
+    lost = u"\r\r" + StateFaultText(FEngine.JournalFault()) +
+           u"\rPřejmenování se proto zastavilo; vše přejmenované lze vrátit.";
+  ShowSummary(FEngine.Stopped() ? u"Přejmenování přerušeno:" : u"Přejmenováno:", lost);
 }
 
 void TfValtrin::Nhledpejmenovn1Click() {
@@ -217,31 +229,52 @@ void TfValtrin::Nhledpejmenovn1Click() {
 
 void TfValtrin::Vrtitposlednpejmenovn1Click() {
   if (FRunning) return;
-  const std::optional<TLastRun> last = LastRunToUndo();
+  TStateFault why = TStateFault::None;
+  const std::optional<TLastRun> last = LastRunToUndo(&why);
   ShowUndoState();
-  if (!last) return;
+  if (!last) {
+    if (why != TStateFault::None && why != TStateFault::Missing && !TellSetAside(why))
+      FView.ShowMessage(kUndoCaption,
+                        StateFaultText(why) + u"\r\rPoslední přejmenování nelze vrátit.");
+    return;
+  }
   const std::u16string question =
       u"Vrátit přejmenování z " + CzechDateTime(last->When) + u"?\r\r" +
       RunSummary(u"Původní jména dostane zpět:", last->FileCount, last->AdrCount);
-  if (!FView.AskYesNo(kUndoCaption, question)) return;
+  if (!FView.AskYesNo(kUndoCaption, question, TAnswer::Yes)) return;
   const bool finished = RunInWindow([&](TRunPump& pump) {
     const TBusyCursor busy(FView);
     FEngine.UndoLastRun(&pump);
   });
   ShowUndoState();
-  if (finished) ShowSummary(u"Vráceno:");
+  if (!finished) return;
+  if (FEngine.JournalFault() == TStateFault::None)
+    ShowSummary(u"Vráceno:");
+  else
+    FView.ShowMessage(kUndoCaption,
+                      StateFaultText(FEngine.JournalFault()) + u"\r\rNic nebylo vráceno.");
 }
 
 void TfValtrin::PopupMenuPopup() {
   if (!FRunning) ShowUndoState();
 }
 
-void TfValtrin::ShowSummary(std::u16string_view heading) {
-  FView.ShowMessage(kSummaryCaption, RunSummary(heading, FEngine.FileCount, FEngine.AdrCount));
+void TfValtrin::ShowSummary(std::u16string_view heading, std::u16string_view more) {
+  FView.ShowMessage(kSummaryCaption, RunSummary(heading, FEngine.FileCount, FEngine.AdrCount) +
+                                         std::u16string(more));
 }
 
+// A journal set aside is told of once: the next look finds none.
 void TfValtrin::ShowUndoState() {
-  FView.SetEnabled(TControl::Vrtitposlednpejmenovn1, LastRunToUndo().has_value());
+  TStateFault why = TStateFault::None;
+  FView.SetEnabled(TControl::Vrtitposlednpejmenovn1, LastRunToUndo(&why).has_value());
+  TellSetAside(why);
+}
+
+bool TfValtrin::TellSetAside(TStateFault why) {
+  if (why != TStateFault::TooLarge && why != TStateFault::Damaged) return false;
+  FView.ShowMessage(kUndoCaption, StateFaultText(why) + u"\r\rPoslední přejmenování nelze vrátit.");
+  return true;
 }
 
 std::u16string RunSummary(std::u16string_view heading, int fileCount, int adrCount) {
@@ -251,7 +284,8 @@ std::u16string RunSummary(std::u16string_view heading, int fileCount, int adrCou
 
 // Esc and Storno are the only input that reaches the window during a run:
 // they stop a run or a preview after the entry at hand. An undo goes on to
-// its end, which the engine's undo does not offer to stop.
+// its end, which the engine's undo does not offer to stop, once it no
+// longer waits for another copy of the program.
 void TfValtrin::bCancelClick() {
   if (FRunning)
     FEngine.RequestStop();

@@ -77,7 +77,10 @@ class TfValtrin {
   void SetChecked(TControl control, bool checked);
   bool TakeDirectory(const std::vector<std::u16string>& paths);
   void ShowUndoState();
-  void ShowSummary(std::u16string_view heading);
+  // Tells the user of a journal set aside (TooLarge, Damaged); false for
+  // any other `why`.
+  bool TellSetAside(TStateFault why);
+  void ShowSummary(std::u16string_view heading, std::u16string_view more = {});
   bool RunInWindow(const std::function<void(TRunPump&)>& work);
 
   IValtrinView& FView;
