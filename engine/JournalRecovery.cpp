@@ -82,9 +82,15 @@ bool SettleEntry(const TDirectory& dir, const TJournalEntry& entry) {
     return false;
   }
   if (!IsEntryAt(dir, entry, entry.NewName)) return false;
-  // Killed between the hard link and the removal of the old name.
-  if (!entry.IsDirectory && Bears(dir, entry, entry.OldName) && Bears(dir, entry, entry.NewName))
-    dir.RemoveFileName(entry.OldName, entry.IdAt(entry.OldName));
+  if (entry.IsDirectory || !Bears(dir, entry, entry.OldName) || !Bears(dir, entry, entry.NewName))
+    return true;
+  // The file bears both names: killed between the hard link and the removal
+  // of the old name, where the journal says that the link was about to be
+  // made. Otherwise the two are links of the user's, and the move was
+  // refused: nothing of it is taken back.
+  const std::vector<TNativeName>& linking = entry.Steps().Linking;
+  if (std::find(linking.begin(), linking.end(), entry.NewName) == linking.end()) return false;
+  dir.RemoveFileName(entry.OldName, entry.IdAt(entry.OldName));
   return true;
 }
 
