@@ -133,8 +133,9 @@ void SettleInterruptedRun() {
   if (journal) SettleJournal(*journal);
 }
 
-void SettleJournal(TJournal& journal) {
-  if (journal.Ended && !journal.UndoBegun) return;
+bool SettleJournal(TJournal& journal) {
+  if (journal.Ended && !journal.UndoBegun) return true;
+  const bool run = !journal.Ended;
   TJournalTree tree(journal);
   // A directory is recorded before its sub-directories but renamed after
   // them: the renames found done are recorded deepest first, so that undo,
@@ -152,11 +153,17 @@ void SettleJournal(TJournal& journal) {
     }
   }
   if (journal.UndoBegun) SettleUndo(journal, tree);
+  // A run that renamed nothing puts the journal before it back, as a run
+  // that ends so does; one that renamed something is the last run now.
+  if (run && journal.DoneOrder.empty() && RenameStateFile(kPreviousJournalName, kJournalName))
+    return false;
+  if (run) RemoveStateFile(kPreviousJournalName);
   // Written anew rather than added to: the end may be a record cut short,
   // and what came after it would never be read.
   ReplaceJournal(journal);
   journal.Ended = true;
   journal.UndoBegun = false;
+  return true;
 }
 
 void RecoverInterruptedRun() {

@@ -278,11 +278,11 @@ std::optional<TJournal> TRunJournal::BeginUndo() {
   End();
   if (FLock.TryTake(kJournalLockName) != TStateLock::TTake::Taken) return std::nullopt;
   std::optional<TJournal> journal = ReadJournal();
+  if (journal && !SettleJournal(*journal) && (journal = ReadJournal())) SettleJournal(*journal);
   if (!journal) {
     End();
     return journal;
   }
-  SettleJournal(*journal);
   // The journal is read whole and settled: what is added after its end
   // belongs to this undo. That an undo began is written at once, so that
   // what it gave back before a kill is found, though the records that it

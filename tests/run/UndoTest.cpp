@@ -116,6 +116,35 @@ TEST_F(Undo, ARunThatRenamesNothingKeepsTheLastRunUndoable) {
   EXPECT_EQ(LastRunToUndo()->FileCount, 4);
 }
 
+// A run killed before its first rename has renamed nothing: settling it,
+// whether at the next start or by the undo itself, puts the journal of the
+// run before it back, as a run that renames nothing does.
+TEST_F(Undo, ARunKilledBeforeItsFirstRenameKeepsTheLastRunUndoable) {
+#ifdef VALTRIN_SANITIZED
+  GTEST_SKIP() << "killing runs is tested in the normal build";
+#endif
+  if (std::system("command -v strace >/dev/null") != 0) GTEST_SKIP() << "strace is not installed";
+  for (const bool settledFirst : {true, false}) {
+    SCOPED_TRACE(settledFirst ? "settled at the next start" : "settled by the undo");
+    std::system(("rm -rf '" + Tree.At("") + "'/*").c_str());
+    MakeTree();
+    Tree.MakeDir("other");
+    Tree.MakeFile("other/ř.txt", "r");
+    const Names before = Tree.Snapshot("");
+    Engine.RunRename(Options("Dovolená"));
+    ASSERT_TRUE(KilledOnEntering(std::string(VALTRIN_RUN_DRIVER) + " '" + Tree.At("other") + "'",
+                                 "renameat2", 1));
+    if (settledFirst) {
+      RecoverInterruptedRun();
+      ASSERT_TRUE(LastRunToUndo());
+      EXPECT_EQ(LastRunToUndo()->FileCount, 4);
+    }
+    Engine.UndoLastRun();
+    EXPECT_EQ(Engine.FileCount, 4);
+    EXPECT_EQ(Tree.Snapshot(""), before);
+  }
+}
+
 // The user deleted one renamed file, made a file under another's old name
 // and put a new file in place of a third: those three are left alone and
 // logged, nothing is overwritten, and they stay in the journal for another
