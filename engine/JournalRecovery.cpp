@@ -122,7 +122,7 @@ bool IsEntryAt(const TDirectory& dir, const TJournalEntry& entry, TNativeNameVie
   TEntryInfo info;
   const TEntryId id = entry.IdAt(name);
   return dir.Identify(name, info) && info.Id == id &&
-         (id.Birth != 0 || info.Id.Birth == 0 || info.Id.Birth <= entry.SeenBy);
+         (id.Birth != 0 || info.Id.Birth == 0 || info.Id.Birth < entry.SeenBy);
 }
 
 void SettleInterruptedRun() {
