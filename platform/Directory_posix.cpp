@@ -141,7 +141,8 @@ std::uint64_t Clock(clockid_t clock) {
 // births of what the directory holds. Otherwise the directory changed
 // within the tick (or keeps another clock): what it holds was born by the
 // system's own clock now, and once the coarse clock has passed that, what
-// is made later is born after it.
+// is made later is born after it. A clock set back meanwhile cuts the wait
+// short, after a few ticks.
 std::uint64_t TDirectory::BirthLimit() const {
   const std::uint64_t coarse = Clock(CLOCK_REALTIME_COARSE);
   struct statx st;
@@ -149,7 +150,9 @@ std::uint64_t TDirectory::BirthLimit() const {
       static_cast<std::uint64_t>(st.stx_ctime.tv_sec) * 1000000000u + st.stx_ctime.tv_nsec < coarse)
     return coarse;
   const std::uint64_t limit = Clock(CLOCK_REALTIME) + 1;
-  for (std::uint64_t now = coarse; now < limit; now = Clock(CLOCK_REALTIME_COARSE))
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::milliseconds(50);
+  for (std::uint64_t now = coarse; now < limit && std::chrono::steady_clock::now() < giveUp;
+       now = Clock(CLOCK_REALTIME_COARSE))
     std::this_thread::sleep_for(std::chrono::nanoseconds(limit - now));
   return limit;
 }
