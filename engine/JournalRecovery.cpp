@@ -82,9 +82,15 @@ bool SettleEntry(const TDirectory& dir, const TJournalEntry& entry) {
     return false;
   }
   if (!IsEntryAt(dir, entry, entry.NewName)) return false;
-  // Killed between the hard link and the removal of the old name.
-  if (!entry.IsDirectory && Bears(dir, entry, entry.OldName) && Bears(dir, entry, entry.NewName))
-    dir.RemoveFileName(entry.OldName, entry.IdAt(entry.OldName));
+  if (entry.IsDirectory || !Bears(dir, entry, entry.OldName) || !Bears(dir, entry, entry.NewName))
+    return true;
+  // The file bears both names: killed between the hard link and the removal
+  // of the old name, where the journal says that the link was about to be
+  // made. Otherwise the two are links of the user's, and the move was
+  // refused: nothing of it is taken back.
+  const std::vector<TNativeName>& linking = entry.Steps().Linking;
+  if (std::find(linking.begin(), linking.end(), entry.NewName) == linking.end()) return false;
+  dir.RemoveFileName(entry.OldName, entry.IdAt(entry.OldName));
   return true;
 }
 
@@ -116,7 +122,7 @@ bool IsEntryAt(const TDirectory& dir, const TJournalEntry& entry, TNativeNameVie
   TEntryInfo info;
   const TEntryId id = entry.IdAt(name);
   return dir.Identify(name, info) && info.Id == id &&
-         (id.Birth != 0 || info.Id.Birth == 0 || info.Id.Birth <= entry.SeenBy);
+         (id.Birth != 0 || info.Id.Birth == 0 || info.Id.Birth < entry.SeenBy);
 }
 
 TStateFault SettleInterruptedRun() {
@@ -133,8 +139,9 @@ TStateFault SettleInterruptedRun() {
   return TStateFault::None;
 }
 
-void SettleJournal(TJournal& journal) {
-  if (journal.Ended && !journal.UndoBegun) return;
+bool SettleJournal(TJournal& journal) {
+  if (journal.Ended && !journal.UndoBegun) return true;
+  const bool run = !journal.Ended;
   TJournalTree tree(journal);
   // A directory is recorded before its sub-directories but renamed after
   // them: the renames found done are recorded deepest first, so that undo,
@@ -152,11 +159,17 @@ void SettleJournal(TJournal& journal) {
     }
   }
   if (journal.UndoBegun) SettleUndo(journal, tree);
+  // A run that renamed nothing puts the journal before it back, as a run
+  // that ends so does; one that renamed something is the last run now.
+  if (run && journal.DoneOrder.empty() && RenameStateFile(kPreviousJournalName, kJournalName))
+    return false;
+  if (run) RemoveStateFile(kPreviousJournalName);
   // Written anew rather than added to: the end may be a record cut short,
   // and what came after it would never be read.
   ReplaceJournal(journal);
   journal.Ended = true;
   journal.UndoBegun = false;
+  return true;
 }
 
 TStateFault RecoverInterruptedRun() {

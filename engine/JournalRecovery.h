@@ -10,8 +10,10 @@
 // set aside (TooLarge, Damaged).
 TStateFault SettleInterruptedRun();
 // The same for a journal read already, one that may also be damaged in the
-// middle, where its end is whole but what comes before it is not.
-void SettleJournal(TJournal& journal);
+// middle, where its end is whole but what comes before it is not. False
+// when the run renamed nothing and the journal before it was put back in
+// its place: the one kept is then another.
+bool SettleJournal(TJournal& journal);
 
 // Whether the entry is in `dir` under `name`. Where the file system folds
 // letter case, it is also found under a name that differs in case alone:

@@ -1,5 +1,3 @@
-#include <chrono>
-
 #include "NewNameCheck.h"
 #include "RenameEngine.h"
 
@@ -7,7 +5,7 @@ namespace {
 
 constexpr std::uint32_t kNotPlanned = 0xFFFFFFFF;
 
-// `seenBy`: now, once the entry was listed.
+// `seenBy`: the directory's BirthLimit, once the entry was listed.
 TJournalEntry PlannedEntry(TNativeNameView oldName, std::u16string_view newName, const TEntryId& id,
                            bool isDirectory, std::uint64_t seenBy) {
   TJournalEntry entry;
@@ -75,7 +73,7 @@ void TRenameEngine::PlanLevel() {
   TWalkLevel& level = FLevels.back();
   std::vector<TJournalEntry> plan;
   TListedIds ids(level.Dir);
-  const std::uint64_t seenBy = Nanoseconds(std::chrono::system_clock::now());
+  std::uint64_t seenBy = 0;
   for (std::size_t i = 0; i < level.Entries.size(); ++i) {
     const TDirEntry& entry = level.Entries[i];
     const std::optional<std::u16string>& newName = level.NewNames[i];
@@ -83,6 +81,7 @@ void TRenameEngine::PlanLevel() {
     if (!newName || !NewNameRefusal(level.Shown[i], *newName).empty() || !ids.Identify(entry, id))
       continue;
     if (level.Planned.empty()) level.Planned.assign(level.Entries.size(), kNotPlanned);
+    if (plan.empty()) seenBy = level.Dir.BirthLimit();
     level.Planned[i] = static_cast<std::uint32_t>(plan.size());
     plan.push_back(PlannedEntry(entry.Name, *newName, id, entry.IsDirectory, seenBy));
   }
@@ -99,8 +98,7 @@ void TRenameEngine::PlanChosenDirectory(const TDirectory& parent, TNativeNameVie
   if (!parent.Identity(parentId) || !parent.Identify(nativeName, info)) return;
   FChosenJournalDir = FJournal.RootDirectory(FDir, parentId);
   std::vector<TJournalEntry> plan;
-  plan.push_back(PlannedEntry(nativeName, *newName, info.Id, true,
-                              Nanoseconds(std::chrono::system_clock::now())));
+  plan.push_back(PlannedEntry(nativeName, *newName, info.Id, true, parent.BirthLimit()));
   FJournal.Plan(FChosenJournalDir, plan);
 }
 

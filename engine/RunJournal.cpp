@@ -193,8 +193,10 @@ std::optional<TLastRun> LastRunToUndo(TStateFault* why) {
   if (!journal) return std::nullopt;
   TStateLock lock;
   if ((!journal->Ended || journal->UndoBegun) &&
-      lock.TryTake(kJournalLockName) == TStateFault::None)
+      lock.TryTake(kJournalLockName) == TStateFault::None && !SettleJournal(*journal) &&
+      (journal = ReadJournal(why)))
     SettleJournal(*journal);
+  if (!journal) return std::nullopt;
   TLastRun run;
   run.When = journal->When;
   for (const TJournalPlace& place : journal->DoneOrder)
@@ -317,11 +319,11 @@ std::optional<TJournal> TRunJournal::BeginUndo(const std::function<bool()>& keep
   why = TakeLock(keepWaiting);
   if (why != TStateFault::None) return std::nullopt;
   std::optional<TJournal> journal = ReadJournal(&why);
+  if (journal && !SettleJournal(*journal) && (journal = ReadJournal(&why))) SettleJournal(*journal);
   if (!journal) {
     End();
     return journal;
   }
-  SettleJournal(*journal);
   // The journal is read whole and settled: what is added after its end
   // belongs to this undo. That an undo began is written at once, so that
   // what it gave back before a kill is found, though the records that it

@@ -67,9 +67,10 @@ struct TJournalEntry {
   TNativeName OldName;
   TNativeName NewName;
   TEntryId Id;
-  // When the run planned the rename, in nanoseconds since the epoch. Where
-  // `Id` holds no birth time, an entry born later is not this one, though
-  // the file system gave it the same inode number.
+  // When the run planned the rename, in nanoseconds since the epoch, as
+  // the directory's BirthLimit tells it: the entry was born before. Where
+  // `Id` holds no birth time, an entry born then or later is not this one,
+  // though the file system gave it the same inode number.
   std::uint64_t SeenBy = 0;
   bool IsDirectory = false;
   bool Done = false;

@@ -129,6 +129,13 @@ class TDirectory {
 
   // Who the directory is. False when that cannot be told.
   bool Identity(TEntryId& id) const;
+  // A moment, in nanoseconds since 1970 on the clock that the file system
+  // stamps birth times with, that every entry the directory holds now was
+  // born before, and that no entry made from now on is born before. Where
+  // that clock runs in ticks (Linux: 4 ms, coarser than the system's own)
+  // and the directory changed within the tick at hand, this waits for the
+  // next tick.
+  std::uint64_t BirthLimit() const;
   // What the entry `name` of this directory is, never following a link.
   // False when there is no such entry.
   bool Identify(TNativeNameView name, TEntryInfo& info) const;

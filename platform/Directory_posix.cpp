@@ -1,11 +1,14 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <time.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <utility>
 
 #include "Directory.h"
@@ -118,6 +121,40 @@ bool TDirectory::Identity(TEntryId& id) const {
   if (!IsOpen() || !StatX(FFd, "", AT_EMPTY_PATH, st)) return false;
   id = IdOf(st);
   return true;
+}
+
+namespace {
+
+std::uint64_t Clock(clockid_t clock) {
+  struct timespec now;
+  ::clock_gettime(clock, &now);
+  return static_cast<std::uint64_t>(now.tv_sec) * 1000000000u + now.tv_nsec;
+}
+
+}  // namespace
+
+// The kernel stamps a new entry from its coarse clock, or later, never
+// earlier: what is made from now on is born no earlier than the coarse
+// clock reads now. An entry made in the directory, or moved into it,
+// changed the directory's ctime no earlier than its birth, and ctime cannot
+// be set back by hand: where it lies before the coarse clock, so do the
+// births of what the directory holds. Otherwise the directory changed
+// within the tick (or keeps another clock): what it holds was born by the
+// system's own clock now, and once the coarse clock has passed that, what
+// is made later is born after it. A clock set back meanwhile cuts the wait
+// short, after a few ticks.
+std::uint64_t TDirectory::BirthLimit() const {
+  const std::uint64_t coarse = Clock(CLOCK_REALTIME_COARSE);
+  struct statx st;
+  if (IsOpen() && StatX(FFd, "", AT_EMPTY_PATH, st) &&
+      static_cast<std::uint64_t>(st.stx_ctime.tv_sec) * 1000000000u + st.stx_ctime.tv_nsec < coarse)
+    return coarse;
+  const std::uint64_t limit = Clock(CLOCK_REALTIME) + 1;
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::milliseconds(50);
+  for (std::uint64_t now = coarse; now < limit && std::chrono::steady_clock::now() < giveUp;
+       now = Clock(CLOCK_REALTIME_COARSE))
+    std::this_thread::sleep_for(std::chrono::nanoseconds(limit - now));
+  return limit;
 }
 
 bool TDirectory::Identify(TNativeNameView name, TEntryInfo& info) const {

@@ -2,6 +2,7 @@
 #define NOMINMAX
 #include <windows.h>
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -141,6 +142,13 @@ void TDirectory::Suspend() {}
 bool TDirectory::Resume(const TDirectory&) { return IsOpen(); }
 
 bool TDirectory::Resume(TDirectory&&) { return IsOpen(); }
+
+// Birth times are not part of who an entry is here.
+std::uint64_t TDirectory::BirthLimit() const {
+  return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                        std::chrono::system_clock::now().time_since_epoch())
+                                        .count());
+}
 
 bool TDirectory::Identity(TEntryId& id) const {
   TEntryInfo info;

@@ -330,6 +330,27 @@ TEST_P(KilledOnMounted, ARunIsSettledUndoneAndRunAgain) {
   }
 }
 
+// Two names of one file that the user made, the run planning to rename the
+// one to the other: the move is refused (where it goes by a hard link, the
+// link is), and a run killed at any write of its journal leaves both names.
+TEST_P(KilledOnMounted, LeavesAHardLinkTheUserMade) {
+  const std::string run = std::string(VALTRIN_RUN_DRIVER) + " --row q=w " + Tree.At("mnt/T");
+  for (int k = 1;; ++k) {
+    SCOPED_TRACE(testing::Message() << "killed on entering write #" << k);
+    Succeeds("rm -rf " + Tree.At("mnt/T"));
+    Tree.MakeDir("mnt/T");
+    Tree.MakeFile("mnt/T/q.txt", "mine");
+    if (::link(Tree.At("mnt/T/q.txt").c_str(), Tree.At("mnt/T/w.txt").c_str()) != 0)
+      GTEST_SKIP() << "no hard links here";
+    const bool killed = KilledOnEntering(run, "write", k);
+    RecoverInterruptedRun();
+    EXPECT_EQ(Tree.Read("mnt/T/q.txt"), "mine");
+    EXPECT_EQ(Tree.Read("mnt/T/w.txt"), "mine");
+    EXPECT_FALSE(LastRunToUndo());
+    if (!killed) break;
+  }
+}
+
 // An undo killed midway leaves each entry under its new or its old name,
 // and nothing of its own steps once settled; the next undo goes on with the
 // rest, and gives the tree back as it was.

@@ -136,3 +136,28 @@ TEST_F(Recovery, RemovesOnlyWhatTheKilledStepSurelyMade) {
     EXPECT_FALSE(LastRunToUndo());
   }
 }
+
+// "ž.txt" and "z.txt" are two names of one file that the user made; the run
+// plans to rename the one to the other and is refused. Killed at any write
+// of its journal, it has moved nothing of the file: settling leaves both
+// names.
+TEST_F(Recovery, LeavesAHardLinkTheUserMade) {
+#ifdef VALTRIN_SANITIZED
+  GTEST_SKIP() << "killing runs is tested in the normal build";
+#endif
+  if (std::system("command -v strace >/dev/null") != 0) GTEST_SKIP() << "strace is not installed";
+  for (int k = 1;; ++k) {
+    SCOPED_TRACE(testing::Message() << "killed on entering write #" << k);
+    std::system(("rm -rf " + Tree.At("d")).c_str());
+    Tree.MakeDir("d");
+    Tree.MakeFile("d/ž.txt", "mine");
+    ASSERT_EQ(::link(Tree.At("d/ž.txt").c_str(), Tree.At("d/z.txt").c_str()), 0);
+    const bool killed =
+        KilledOnEntering(std::string(VALTRIN_RUN_DRIVER) + " '" + Tree.At("d") + "'", "write", k);
+    RecoverInterruptedRun();
+    EXPECT_EQ(Tree.List("d"), (Names{"z.txt", "ž.txt"}));
+    EXPECT_EQ(Tree.Read("d/ž.txt"), "mine");
+    EXPECT_FALSE(LastRunToUndo());
+    if (!killed) break;
+  }
+}

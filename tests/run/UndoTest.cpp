@@ -1,3 +1,4 @@
+#include <dirent.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 
@@ -116,6 +117,35 @@ TEST_F(Undo, ARunThatRenamesNothingKeepsTheLastRunUndoable) {
   EXPECT_EQ(LastRunToUndo()->FileCount, 4);
 }
 
+// A run killed before its first rename has renamed nothing: settling it,
+// whether at the next start or by the undo itself, puts the journal of the
+// run before it back, as a run that renames nothing does.
+TEST_F(Undo, ARunKilledBeforeItsFirstRenameKeepsTheLastRunUndoable) {
+#ifdef VALTRIN_SANITIZED
+  GTEST_SKIP() << "killing runs is tested in the normal build";
+#endif
+  if (std::system("command -v strace >/dev/null") != 0) GTEST_SKIP() << "strace is not installed";
+  for (const bool settledFirst : {true, false}) {
+    SCOPED_TRACE(settledFirst ? "settled at the next start" : "settled by the undo");
+    std::system(("rm -rf '" + Tree.At("") + "'/*").c_str());
+    MakeTree();
+    Tree.MakeDir("other");
+    Tree.MakeFile("other/ř.txt", "r");
+    const Names before = Tree.Snapshot("");
+    Engine.RunRename(Options("Dovolená"));
+    ASSERT_TRUE(KilledOnEntering(std::string(VALTRIN_RUN_DRIVER) + " '" + Tree.At("other") + "'",
+                                 "renameat2", 1));
+    if (settledFirst) {
+      RecoverInterruptedRun();
+      ASSERT_TRUE(LastRunToUndo());
+      EXPECT_EQ(LastRunToUndo()->FileCount, 4);
+    }
+    Engine.UndoLastRun();
+    EXPECT_EQ(Engine.FileCount, 4);
+    EXPECT_EQ(Tree.Snapshot(""), before);
+  }
+}
+
 // The user deleted one renamed file, made a file under another's old name
 // and put a new file in place of a third: those three are left alone and
 // logged, nothing is overwritten, and they stay in the journal for another
@@ -209,22 +239,108 @@ TEST_F(Undo, GivesBackExactlyWhatIsLeftInPlaceAmongManyEntries) {
 
 // The plan takes inode numbers from the listing, which has no birth times:
 // a file made after the plan under a renamed entry's name is another entry,
-// even where the file system gave it the same inode number.
+// even where the file system gave it the same inode number. The kernel
+// stamps births from a clock coarser than the system's: a file made within
+// moments of the plan is still told apart, one made before it is not.
 TEST_F(Undo, AFileBornAfterThePlanIsAnotherEntryWhateverItsInodeNumber) {
-  Tree.MakeFile("later.txt", "made after the run");
   TDirectory dir;
   ASSERT_TRUE(dir.Open(U16(Tree.Path())));
-  TEntryInfo info;
-  ASSERT_TRUE(dir.Identify("later.txt", info));
-  if (info.Id.Birth == 0) GTEST_SKIP() << "this file system keeps no birth times";
-  TJournalEntry entry;
-  entry.Id = {info.Id.Volume, info.Id.Index, 0};
-  entry.SeenBy = info.Id.Birth - 1;
-  EXPECT_FALSE(IsEntryAt(dir, entry, "later.txt"));
-  entry.SeenBy = info.Id.Birth;
-  EXPECT_TRUE(IsEntryAt(dir, entry, "later.txt"));
-  entry.Id.Index += 1;
-  EXPECT_FALSE(IsEntryAt(dir, entry, "later.txt"));
+  for (int i = 0; i < 120; ++i) {
+    SCOPED_TRACE(i);
+    const std::string before = "before" + std::to_string(i), later = "later" + std::to_string(i);
+    Tree.MakeFile(before);
+    const std::uint64_t plan = dir.BirthLimit();
+    Tree.MakeFile(later);
+    TJournalEntry entry;
+    entry.SeenBy = plan;
+    for (const auto& [name, bornAfter] : {std::pair(before, false), std::pair(later, true)}) {
+      TEntryInfo info;
+      ASSERT_TRUE(dir.Identify(name, info));
+      if (info.Id.Birth == 0) GTEST_SKIP() << "this file system keeps no birth times";
+      entry.Id = {info.Id.Volume, info.Id.Index, 0};
+      EXPECT_EQ(IsEntryAt(dir, entry, name), !bornAfter) << name;
+      entry.Id.Index += 1;
+      EXPECT_FALSE(IsEntryAt(dir, entry, name));
+    }
+  }
+}
+
+namespace {
+
+// The listing's inode number of each name of a directory, in the order the
+// file system lists them.
+std::vector<std::pair<std::string, ino_t>> ListedInodes(const std::string& path) {
+  std::vector<std::pair<std::string, ino_t>> listed;
+  DIR* dir = ::opendir(path.c_str());
+  while (const dirent* entry = dir ? ::readdir(dir) : nullptr)
+    if (entry->d_name[0] != '.') listed.emplace_back(entry->d_name, entry->d_ino);
+  if (dir) ::closedir(dir);
+  return listed;
+}
+
+// Right after each rename of an entry whose number is even, deletes the file
+// under its new name and makes another there: ext4 gives the new file the
+// inode number just freed, and its birth time comes from the coarse clock.
+class Replacer : public TRunObserver {
+ public:
+  Replacer(const TRenameEngine& engine, const TTempTree& tree) : FEngine(engine), FTree(tree) {}
+  void LogCleared() override {}
+  void Tick() override {}
+  void LogAppended(std::size_t index) override {
+    if (FEngine.Log().Kind(index) != lkFileRenamed) return;
+    const std::string old = EncodeName(FEngine.Log().Text(index));
+    const int number = std::atoi(old.c_str() + old.find_last_of('/') + 3);  // past "ž"
+    if (number % 2 != 0) return;
+    const std::string name = "r/z" + std::to_string(number) + ".txt";
+    ::unlink(FTree.At(name).c_str());
+    FTree.MakeFile(name, "another file");
+    Replaced.push_back(number);
+  }
+  std::vector<int> Replaced;
+
+ private:
+  const TRenameEngine& FEngine;
+  const TTempTree& FTree;
+};
+
+}  // namespace
+
+// A file made under a renamed entry's new name within moments of the rename
+// is never given the old name, whatever inode number it was given; the
+// entries born before the run, moments before, are given back. The entry
+// listed first finds its new name taken: where the kernel stamps times
+// finer once they were looked at, nothing in the directory is then stamped
+// finer than the coarse clock before the files are made.
+TEST_F(Undo, NeverGivesBackAFileMadeUnderTheNewNameRightAfterTheRename) {
+  constexpr int kFiles = 160;
+  Tree.MakeDir("r");
+  for (int i = 0; i < kFiles; ++i) Tree.MakeFile("r/ž" + std::to_string(i) + ".txt", "renamed");
+  const auto listed = ListedInodes(Tree.At("r"));
+  const int first = std::atoi(listed.front().first.c_str() + 2);
+  Tree.MakeFile("r/z" + std::to_string(first) + ".txt", "taken");
+  Replacer replacer(Engine, Tree);
+  Engine.RunRename(Options("r"), &replacer);
+  ASSERT_EQ(Engine.FileCount, kFiles - 1);
+  int reused = 0;
+  for (const int i : replacer.Replaced) {
+    struct stat st;
+    ::stat(Tree.At("r/z" + std::to_string(i) + ".txt").c_str(), &st);
+    reused +=
+        std::count(listed.begin(), listed.end(),
+                   std::pair<std::string, ino_t>("ž" + std::to_string(i) + ".txt", st.st_ino));
+  }
+  RecordProperty("InodeNumbersGivenAgain", reused);
+  Engine.UndoLastRun();
+  EXPECT_EQ(Engine.FileCount, kFiles - 1 - static_cast<int>(replacer.Replaced.size()));
+  for (int i = 0; i < kFiles; ++i) {
+    const std::string number = std::to_string(i);
+    if (i % 2 == 0 && i != first) {
+      EXPECT_EQ(Tree.Read("r/z" + number + ".txt"), "another file") << i;
+      EXPECT_EQ(Tree.Read("r/ž" + number + ".txt"), "<missing>") << i;
+    } else {
+      EXPECT_EQ(Tree.Read("r/ž" + number + ".txt"), "renamed") << i;
+    }
+  }
 }
 
 // A renamed directory moved away by the user: its contents are not reached
