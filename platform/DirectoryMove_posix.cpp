@@ -21,12 +21,22 @@ TEntryId IdOf(const struct stat& st) {
   return {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino), 0};
 }
 
+bool SameFile(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
 // A hard link under the new name, then the old name removed: the link fails
 // rather than replace, so this is as safe as the flag. Between the two
-// steps the entry bears both names, never none. `noLinks` tells that the
-// file system has no hard links (EPERM, EOPNOTSUPP).
+// steps the entry bears both names, never none. Another program may save
+// the old name meanwhile, as editors do, by renaming a file of its own over
+// it: the old name is removed only while it is still the file linked, so
+// such a save stays. Only a save in the instant between that last look and
+// the removal could still be lost. `noLinks` tells that the file system has
+// no hard links (EPERM, EOPNOTSUPP).
 TStep LinkAndUnlink(int fd, const char* from, const char* to, bool& noLinks, TMoveSteps* steps) {
   noLinks = false;
+  struct stat moved;
+  if (::fstatat(fd, from, &moved, AT_SYMLINK_NOFOLLOW) != 0) return TStep::Failed;
   if (steps) steps->Linking(to);
   if (::linkat(fd, from, fd, to, 0) != 0) {
     noLinks = errno == EPERM || errno == EOPNOTSUPP || errno == ENOSYS;
@@ -35,6 +45,9 @@ TStep LinkAndUnlink(int fd, const char* from, const char* to, bool& noLinks, TMo
   struct stat linked;
   if (steps && ::fstatat(fd, to, &linked, AT_SYMLINK_NOFOLLOW) == 0)
     steps->Linked(to, IdOf(linked));
+  struct stat now;
+  if (::fstatat(fd, from, &now, AT_SYMLINK_NOFOLLOW) != 0 || !SameFile(now, moved))
+    return TStep::Done;  // another entry bears the old name now: it stays
   if (::unlinkat(fd, from, 0) == 0) return TStep::Done;
   ::unlinkat(fd, to, 0);
   return TStep::Failed;

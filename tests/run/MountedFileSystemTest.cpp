@@ -201,6 +201,49 @@ TEST_P(Mounted, NeverDestroysWhatAnotherProcessWritesToTheNewName) {
 
 namespace {
 
+// Another program that saves `name` the way editors do, writing a temporary
+// file and renaming it over the name, at the worst moment: when the move
+// has made its link under the new name and not yet removed the old one.
+class SaverInTheGap : public TMoveSteps {
+ public:
+  SaverInTheGap(const TTempTree& tree, std::string name) : FTree(tree), FName(std::move(name)) {}
+  void TemporaryName(TNativeNameView) override {}
+  void Reserving(TNativeNameView) override {}
+  void Reserved(TNativeNameView, const TEntryId&) override {}
+  void Linking(TNativeNameView) override {}
+  void Linked(TNativeNameView, const TEntryId&) override {
+    FTree.MakeFile("mnt/r/save.tmp", "saved");
+    Saved = ::rename(FTree.At("mnt/r/save.tmp").c_str(), FTree.At(FName).c_str()) == 0;
+  }
+  bool Saved = false;
+
+ private:
+  const TTempTree& FTree;
+  std::string FName;
+};
+
+}  // namespace
+
+// A move by a hard link removes the old name only while it is still the
+// file moved: another program's save there is kept, as the move of a run
+// and of an undo alike.
+TEST_P(Mounted, KeepsASaveMadeAtTheOldNameDuringAMoveByLink) {
+  if (GetParam() == TFileSystemKind::Fat || GetParam() == TFileSystemKind::Exfat)
+    GTEST_SKIP() << "no hard links on this file system";
+  Tree.MakeDir("mnt/r");
+  Tree.MakeFile("mnt/r/a", "moved");
+  TDirectory dir;
+  ASSERT_TRUE(dir.Open(U16(Tree.At("mnt/r"))));
+  SaverInTheGap saver(Tree, "mnt/r/a");
+  TNativeName current;
+  EXPECT_TRUE(dir.Move("a", "b", false, false, current, &saver));
+  ASSERT_TRUE(saver.Saved);
+  EXPECT_EQ(Tree.Read("mnt/r/a"), "saved");
+  EXPECT_EQ(Tree.Read("mnt/r/b"), "moved");
+}
+
+namespace {
+
 // A file that is removed while a handle on it is still open is kept by
 // libfuse under ".fuse_hidden..." until the handle is released. The kernel
 // releases the handles of a killed process on its own time, so the file
