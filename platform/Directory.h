@@ -158,6 +158,10 @@ class TDirectory {
   // cannot move one onto the empty directory made for it (the way a move
   // without replacing goes there).
   bool MovesDirectories() const;
+  // Whether the entry `name` is where another file system is mounted, which
+  // the system never renames (EBUSY). Never so on Windows, where a folder a
+  // volume is mounted on is a link, which a walk does not enter.
+  bool IsMountPoint(TNativeNameView name) const;
 
   // How a step that gives an entry a name, but never takes the name from
   // another entry, came out.

@@ -135,6 +135,17 @@ TEST_P(Mounted, PreviewForetellsNamesTakenAndFreedInEitherSpelling) {
 // exFAT and NTFS hold names of 255 UTF-16 units: in UTF-8, Czech letters
 // take two bytes each and so such names are longer than Linux's own limit of
 // 255 bytes.
+// Whether the directory folds letter case is asked of a listed name under
+// another spelling; here no name holds an ASCII letter.
+TEST_P(Mounted, PreviewForetellsNamesWithoutAsciiLetters) {
+  if (GetParam() == TFileSystemKind::Fat) GTEST_SKIP() << "fusefat takes ASCII names only";
+  Tree.MakeDir("mnt/r");
+  Tree.MakeFile("mnt/r/č", "1");
+  Tree.MakeFile("mnt/r/Ć", "2");
+  PreviewThenRun(Options("mnt/r"));
+  EXPECT_EQ(Engine.FileCount, Folds() ? 1 : 2);
+}
+
 TEST_P(Mounted, RenamesNamesLongerThan255Bytes) {
   if (GetParam() != TFileSystemKind::Exfat && GetParam() != TFileSystemKind::Ntfs)
     GTEST_SKIP() << "names hold at most 255 bytes here";
