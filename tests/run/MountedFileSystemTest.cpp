@@ -253,6 +253,127 @@ TEST_P(Mounted, KeepsASaveMadeAtTheOldNameDuringAMoveByLink) {
   EXPECT_EQ(Tree.Read("mnt/r/b"), "moved");
 }
 
+// An editor saves each file again and again, writing a temporary file and
+// renaming it over the name, as the run passes by: it goes on to the next
+// file a few saves after the run has linked the one at hand. A save whose
+// file lost its last name before the editor itself replaced it is lost.
+TEST_P(Mounted, LosesNoSaveOfAnEditorSavingWhileTheRunPasses) {
+  if (GetParam() == TFileSystemKind::Fat || GetParam() == TFileSystemKind::Exfat)
+    GTEST_SKIP() << "no hard links on this file system";
+  constexpr int kFiles = 200;
+  Tree.MakeDir("mnt/r");
+  for (int i = 0; i < kFiles; ++i) Tree.MakeFile("mnt/r/q" + std::to_string(i), "q");
+  const std::string done = Tree.At("run-done"), temporary = Tree.At("mnt/r/.save");
+  const pid_t editor = ::fork();
+  ASSERT_GE(editor, 0);
+  if (editor == 0) {
+    int lost = 0;
+    const auto gone = [](int fd) {
+      struct stat st;
+      return ::fstat(fd, &st) == 0 && st.st_nlink == 0;
+    };
+    std::vector<int> last;
+    for (int i = 0; i < kFiles; ++i) {
+      const std::string name = Tree.At("mnt/r/q" + std::to_string(i));
+      const std::string moved = Tree.At("mnt/r/c" + std::to_string(i));
+      int previous = -1;
+      for (int after = 0; after < 3 && ::access(done.c_str(), F_OK) != 0;) {
+        const int fd = ::open(temporary.c_str(), O_RDWR | O_CREAT | O_TRUNC, 0644);
+        if (fd < 0 || ::write(fd, "saved", 5) != 5) ::_exit(255);
+        if (previous >= 0 && gone(previous)) ++lost;
+        if (::rename(temporary.c_str(), name.c_str()) != 0) ::_exit(255);
+        if (previous >= 0) ::close(previous);
+        previous = fd;
+        if (::access(moved.c_str(), F_OK) == 0) ++after;
+      }
+      if (previous >= 0) last.push_back(previous);
+    }
+    while (::access(done.c_str(), F_OK) != 0)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    for (const int fd : last) lost += gone(fd) ? 1 : 0;
+    ::_exit(std::min(lost, 254));
+  }
+  TRenameOptions options = Options("mnt/r");
+  options.Table = {u"q=c"};
+  Engine.RunRename(options);
+  Tree.MakeFile("run-done");
+  int status = 0;
+  ASSERT_EQ(::waitpid(editor, &status, 0), editor);
+  ASSERT_TRUE(WIFEXITED(status));
+  ASSERT_NE(WEXITSTATUS(status), 255) << "the editor could not save";
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "saves lost";
+  // A file the editor replaces at the moment the run links it may fail to
+  // move, and is logged so.
+  EXPECT_GT(Engine.FileCount, kFiles / 2);
+}
+
+namespace {
+
+// Another program opens the new name, without O_EXCL, after the move's last
+// look at its reservation and before the move, so that it holds the
+// reservation open; it writes into it at once, or only after the move.
+class WriterAtTheReservation : public TMoveSteps {
+ public:
+  WriterAtTheReservation(const TTempTree& tree, bool writeAtOnce)
+      : FTree(tree), FWriteAtOnce(writeAtOnce) {}
+  ~WriterAtTheReservation() {
+    if (Fd >= 0) ::close(Fd);
+  }
+  void TemporaryName(TNativeNameView) override {}
+  void Reserving(TNativeNameView) override {}
+  void Reserved(TNativeNameView name, const TEntryId&) override {
+    if (Fd >= 0) return;
+    Fd = ::open(FTree.At("mnt/r/" + std::string(name)).c_str(), O_WRONLY | O_CREAT, 0644);
+    if (FWriteAtOnce) Write();
+  }
+  void Linking(TNativeNameView) override {}
+  void Linked(TNativeNameView, const TEntryId&) override {}
+  bool Write() { return Fd >= 0 && ::write(Fd, "saved", 5) == 5; }
+  int Fd = -1;
+
+ private:
+  const TTempTree& FTree;
+  bool FWriteAtOnce;
+};
+
+}  // namespace
+
+// What another program writes into the reservation of FAT and exFAT through
+// a handle it opened before the move is kept, whether it writes before the
+// move or after it, as long as it writes before the directory is let go of
+// (at the latest when the walk leaves it).
+TEST_P(Mounted, KeepsWhatAProgramWritesIntoTheReservation) {
+  if (GetParam() != TFileSystemKind::Fat && GetParam() != TFileSystemKind::Exfat)
+    GTEST_SKIP() << "a move onto a reservation is FAT's and exFAT's";
+  Tree.MakeDir("mnt/r");
+  for (const bool atOnce : {true, false}) {
+    SCOPED_TRACE(atOnce ? "written before the move" : "written after the move");
+    Tree.MakeFile("mnt/r/a", "moved");
+    {
+      TDirectory dir;
+      ASSERT_TRUE(dir.Open(U16(Tree.At("mnt/r"))));
+      WriterAtTheReservation writer(Tree, atOnce);
+      TNativeName current;
+      dir.Move("a", "b", false, false, current, &writer);
+      ASSERT_GE(writer.Fd, 0);
+      if (!atOnce) ASSERT_TRUE(writer.Write());
+    }
+    std::vector<std::string> contents;
+    for (const std::string& name : Tree.List("mnt/r")) {
+      if (name.rfind(".fuse_hidden", 0) == 0) continue;  // let go of by now
+      contents.push_back(Tree.Read("mnt/r/" + name));
+      ::unlink(Tree.At("mnt/r/" + name).c_str());
+    }
+    std::sort(contents.begin(), contents.end());
+    // fusefat keeps nothing of a file that a move replaces: what was in it
+    // then, written after the move's last look, is lost there.
+    if (GetParam() == TFileSystemKind::Fat && atOnce)
+      EXPECT_EQ(contents, (std::vector<std::string>{"moved"}));
+    else
+      EXPECT_EQ(contents, (std::vector<std::string>{"moved", "saved"}));
+  }
+}
+
 namespace {
 
 // A file that is removed while a handle on it is still open is kept by
