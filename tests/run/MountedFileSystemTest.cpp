@@ -267,31 +267,40 @@ TEST_P(Mounted, LosesNoSaveOfAnEditorSavingWhileTheRunPasses) {
   const pid_t editor = ::fork();
   ASSERT_GE(editor, 0);
   if (editor == 0) {
-    int lost = 0;
-    const auto gone = [](int fd) {
+    // The saves whose file had no name left when looked at; lost unless
+    // found under some name at the end.
+    std::vector<std::string> suspects;
+    const auto look = [&](std::pair<int, std::string>& save) {
       struct stat st;
-      return ::fstat(fd, &st) == 0 && st.st_nlink == 0;
+      if (::fstat(save.first, &st) == 0 && st.st_nlink == 0) suspects.push_back(save.second);
+      ::close(save.first);
     };
-    std::vector<int> last;
+    std::vector<std::pair<int, std::string>> last;
     for (int i = 0; i < kFiles; ++i) {
       const std::string name = Tree.At("mnt/r/q" + std::to_string(i));
       const std::string moved = Tree.At("mnt/r/c" + std::to_string(i));
-      int previous = -1;
-      for (int after = 0; after < 3 && ::access(done.c_str(), F_OK) != 0;) {
+      std::pair<int, std::string> previous{-1, ""};
+      for (int after = 0, k = 0; after < 3 && ::access(done.c_str(), F_OK) != 0; ++k) {
+        const std::string content = "saved " + std::to_string(i) + " " + std::to_string(k);
         const int fd = ::open(temporary.c_str(), O_RDWR | O_CREAT | O_TRUNC, 0644);
-        if (fd < 0 || ::write(fd, "saved", 5) != 5) ::_exit(255);
-        if (previous >= 0 && gone(previous)) ++lost;
+        if (fd < 0 || ::write(fd, content.data(), content.size()) != std::ssize(content))
+          ::_exit(255);
+        if (previous.first >= 0) look(previous);
         if (::rename(temporary.c_str(), name.c_str()) != 0) ::_exit(255);
-        if (previous >= 0) ::close(previous);
-        previous = fd;
+        previous = {fd, content};
         if (::access(moved.c_str(), F_OK) == 0) ++after;
       }
-      if (previous >= 0) last.push_back(previous);
+      if (previous.first >= 0) last.push_back(previous);
     }
     while (::access(done.c_str(), F_OK) != 0)
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    for (const int fd : last) lost += gone(fd) ? 1 : 0;
-    ::_exit(std::min(lost, 254));
+    for (auto& save : last) look(save);
+    std::vector<std::string> kept;
+    for (const std::string& name : Tree.List("mnt/r")) kept.push_back(Tree.Read("mnt/r/" + name));
+    const auto lost = std::count_if(suspects.begin(), suspects.end(), [&](const std::string& save) {
+      return std::find(kept.begin(), kept.end(), save) == kept.end();
+    });
+    ::_exit(static_cast<int>(std::min<std::ptrdiff_t>(lost, 254)));
   }
   TRenameOptions options = Options("mnt/r");
   options.Table = {u"q=c"};
