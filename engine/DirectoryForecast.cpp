@@ -9,15 +9,32 @@ namespace {
 // No file system refuses a name of this many units or fewer for its length.
 constexpr std::size_t kNameLengthAnySystemHolds = 255;
 
+// The other letter case of a letter of ASCII, Latin-1 or Latin Extended-A
+// (where the letters with marks that names hold lie); the unit itself
+// where it has none.
+char16_t OtherCase(char16_t c) {
+  if (c < 0x80) return AsciiLower(c) == c ? AsciiUpper(c) : AsciiLower(c);
+  if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return c + 0x20;
+  if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return c - 0x20;
+  if ((c >= 0x100 && c <= 0x12F) || (c >= 0x132 && c <= 0x137) || (c >= 0x14A && c <= 0x177))
+    return c ^ 1;  // upper case even, lower case odd
+  if ((c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E))
+    return c & 1 ? c + 1 : c - 1;  // upper case odd, lower case even
+  return c;
+}
+
 bool HasAsciiLetter(TNativeNameView name) {
   return std::any_of(name.begin(), name.end(),
                      [](TNativeChar c) { return AsciiLower(c) != AsciiUpper(c); });
 }
 
+// The name with every letter in the other case; the name itself where it
+// holds no such letter or is not text.
 TNativeName OtherCase(TNativeNameView name) {
-  TNativeName other(name);
-  for (TNativeChar& c : other) c = AsciiLower(c) == c ? AsciiUpper(c) : AsciiLower(c);
-  return other;
+  std::u16string text = DecodeName(name);
+  if (!UndecodedBytes(name, text).empty()) return TNativeName(name);
+  for (char16_t& c : text) c = OtherCase(c);
+  return EncodeName(text);
 }
 
 }  // namespace
@@ -35,11 +52,16 @@ void TDirectoryForecast::Make(const TDirectory& dir, const std::vector<TDirEntry
   FAllowsRenames = dir.AllowsRenames();
   FKeys.reserve(listing.size());
   for (const TDirEntry& entry : listing) FKeys.insert(entry.Name);
-  for (const TDirEntry& entry : listing) {
-    if (!HasAsciiLetter(entry.Name)) continue;
-    const TNativeName other = OtherCase(entry.Name);
-    if (FKeys.contains(other)) continue;
-    FFoldsCase = dir.LookUp(other) == TDirectory::TLookup::Found;
+  // A name with ASCII letters asks best; a directory may hold none (only
+  // "č" and "Ć"), and its letters with marks then ask.
+  for (const bool ascii : {true, false}) {
+    const auto asked = std::find_if(listing.begin(), listing.end(), [&](const TDirEntry& entry) {
+      if (ascii && !HasAsciiLetter(entry.Name)) return false;
+      const TNativeName other = OtherCase(entry.Name);
+      return other != entry.Name && !FKeys.contains(other);
+    });
+    if (asked == listing.end()) continue;
+    FFoldsCase = dir.LookUp(OtherCase(asked->Name)) == TDirectory::TLookup::Found;
     break;
   }
   if (!FFoldsCase) return;
@@ -67,6 +89,7 @@ std::u16string_view TDirectoryForecast::Move(const TDirectory& dir,
       dir.LookUp(newName) == TDirectory::TLookup::TooLong)
     return u"název je příliš dlouhý";
   if (isDirectory && !dir.MovesDirectories()) return u"souborový systém složky nepřejmenuje";
+  if (isDirectory && dir.IsMountPoint(oldName)) return u"složka je přípojný bod";
   TNativeName oldKey = Key(oldName), newKey = Key(newName);
   if (newKey != oldKey && FKeys.contains(newKey)) return u"název už existuje";
   FKeys.erase(oldKey);

@@ -62,13 +62,22 @@ bool SettleEntry(const TDirectory& dir, const TJournalEntry& entry) {
   for (const auto& [name, id] : steps.Reserved) dir.RemoveIfEmpty(name, id);
   for (const auto& [name, when] : steps.Reserving)
     RemoveUnrecordedReservation(dir, entry, name, when);
-  for (const TNativeName& temporary : steps.Temporary) {
+  const std::vector<TNativeName>& temporaries = steps.Temporary;
+  for (auto at = temporaries.rbegin(); at != temporaries.rend(); ++at) {
+    const TNativeName& temporary = *at;
     if (!IsEntryAt(dir, entry, temporary)) continue;
-    // Killed between a hard link and the removal of the name before it:
-    // the entry keeps the name that is not temporary.
-    if ((IsEntryAt(dir, entry, entry.NewName) || IsEntryAt(dir, entry, entry.OldName)) &&
-        dir.RemoveFileName(temporary, entry.IdAt(temporary)))
+    // Killed between a hard link and the removal of the name before it,
+    // which a move by a link sets aside under a temporary name of its own
+    // first: the entry keeps the name that is not temporary, or the
+    // temporary name made before.
+    const bool before = std::any_of(at + 1, temporaries.rend(), [&](const TNativeName& name) {
+      return name != temporary && IsEntryAt(dir, entry, name);
+    });
+    if ((before || IsEntryAt(dir, entry, entry.NewName) || IsEntryAt(dir, entry, entry.OldName)) &&
+        dir.RemoveFileName(temporary, entry.IdAt(temporary))) {
+      if (before) continue;
       return Bears(dir, entry, entry.NewName);
+    }
     TNativeName now;
     if (dir.Move(temporary, entry.NewName, entry.IsDirectory, false, now)) return true;
     dir.Move(temporary, entry.OldName, entry.IsDirectory, false, now);

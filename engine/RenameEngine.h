@@ -116,6 +116,7 @@ class TRenameEngine {
   };
 
   void Restart(TRunObserver* observer);
+  void OpenChosenDirectory(TDirectory& dir);
   void Walk();
   // Tells the observer of one more entry; false when the run is to stop.
   bool TickAndGoOn();
@@ -172,6 +173,12 @@ class TRenameEngine {
   bool FStopped = false;
   TRunJournal FJournal;
   TStateFault FJournalFault = TStateFault::None;
+  // The chosen directory's parent, held from the start of the run until the
+  // chosen directory is offered, and who the chosen entry was in it then
+  // (when that could be told).
+  TDirectory FChosenParent;
+  TEntryInfo FChosenEntry;
+  bool FChosenKnown = false;
   // The chosen directory's parent in the journal, while it is offered.
   std::uint32_t FChosenJournalDir = kNoJournalDir;
 };

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "NativeName.h"
@@ -165,6 +166,10 @@ class TDirectory {
   // cannot move one onto the empty directory made for it (the way a move
   // without replacing goes there).
   bool MovesDirectories() const;
+  // Whether the entry `name` is where another file system is mounted, which
+  // the system never renames (EBUSY). Never so on Windows, where a folder a
+  // volume is mounted on is a link, which a walk does not enter.
+  bool IsMountPoint(TNativeNameView name) const;
 
   // How a step that gives an entry a name, but never takes the name from
   // another entry, came out.
@@ -192,5 +197,14 @@ class TDirectory {
   // Who the directory is while suspended: device and inode numbers.
   unsigned long long FDevice = 0;
   unsigned long long FInode = 0;
+  // The reservations that entries were moved onto (FAT, exFAT), each open,
+  // with the name it held: another process may have opened one before the
+  // move and write into it after. Held while the directory is, a few at a
+  // time (DirectoryMove_posix.cpp).
+  mutable std::vector<std::pair<int, TNativeName> > FReservations;
+  void HoldReservation(int reservation, TNativeNameView name) const;
+  // Keeps what was written into each reservation held beside its name, and
+  // lets go of them; `keep` of them, the latest, stay held.
+  void LetGoOfReservations(std::size_t keep = 0) const;
 #endif
 };

@@ -60,3 +60,20 @@ bool TDirectory::MovesDirectories() const {
   }
   return lastAnswer;
 }
+
+// A bind mount of a directory of the same file system has the same device
+// number: statx says what is a mount's root where the kernel tells it
+// (Linux 5.8 on), the device numbers otherwise.
+bool TDirectory::IsMountPoint(TNativeNameView name) const {
+  constexpr unsigned long long kMountRoot = 0x2000;  // STATX_ATTR_MOUNT_ROOT
+  TNameBuffer buffer;
+  struct statx entry;
+  if (!IsOpen() || !buffer.Set(name) ||
+      ::statx(FFd, buffer.c_str(), AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, STATX_BASIC_STATS,
+              &entry) != 0)
+    return false;
+  if (entry.stx_attributes_mask & kMountRoot) return (entry.stx_attributes & kMountRoot) != 0;
+  struct stat here;
+  return ::fstat(FFd, &here) == 0 &&
+         makedev(entry.stx_dev_major, entry.stx_dev_minor) != here.st_dev;
+}

@@ -27,3 +27,5 @@ TDirectory::TLookup TDirectory::LookUp(TNativeNameView name) const {
 bool TDirectory::AllowsRenames() const { return IsOpen(); }
 
 bool TDirectory::MovesDirectories() const { return true; }
+
+bool TDirectory::IsMountPoint(TNativeNameView /*name*/) const { return false; }

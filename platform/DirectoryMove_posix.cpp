@@ -3,12 +3,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <string>
 
 #include "Directory.h"
 #include "NameBuffer_posix.h"
+#include "TemporaryName.h"
 #include "TextHelpers.h"
 
 namespace {
@@ -21,23 +23,69 @@ TEntryId IdOf(const struct stat& st) {
   return {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino), 0};
 }
 
-// A hard link under the new name, then the old name removed: the link fails
-// rather than replace, so this is as safe as the flag. Between the two
-// steps the entry bears both names, never none. `noLinks` tells that the
+bool SameFile(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// Keeps what another process put at `name` beside it: `make` is tried on
+// `name` with " (zachovano Valtrinem N)" after it until one is made.
+template <typename Make>
+bool KeepBeside(const char* name, Make make) {
+  for (int attempt = 0; attempt < 100; ++attempt)
+    if (make(
+            (std::string(name) + " (zachovano Valtrinem " + std::to_string(attempt) + ")").c_str()))
+      return true;
+  return false;
+}
+
+// A hard link under the new name, then the old name set aside: the link
+// fails rather than replace, so this is as safe as the flag, and between the
+// steps the entry bears the new name and another, never none. Another
+// program may save the old name meanwhile, as editors do, by renaming a file
+// of its own over it: the old name is moved to a temporary one in one call,
+// which takes whatever bears it at that instant, and only the file linked is
+// removed there; another program's file goes back to the old name (beside
+// it, should the old name be taken again by then). `noLinks` tells that the
 // file system has no hard links (EPERM, EOPNOTSUPP).
 TStep LinkAndUnlink(int fd, const char* from, const char* to, bool& noLinks, TMoveSteps* steps) {
   noLinks = false;
+  struct stat moved, linked, aside;
+  if (::fstatat(fd, from, &moved, AT_SYMLINK_NOFOLLOW) != 0) return TStep::Failed;
   if (steps) steps->Linking(to);
   if (::linkat(fd, from, fd, to, 0) != 0) {
     noLinks = errno == EPERM || errno == EOPNOTSUPP || errno == ENOSYS;
     return NameTakenOrFailed();
   }
-  struct stat linked;
-  if (steps && ::fstatat(fd, to, &linked, AT_SYMLINK_NOFOLLOW) == 0)
-    steps->Linked(to, IdOf(linked));
-  if (::unlinkat(fd, from, 0) == 0) return TStep::Done;
-  ::unlinkat(fd, to, 0);
-  return TStep::Failed;
+  const bool seen = ::fstatat(fd, to, &linked, AT_SYMLINK_NOFOLLOW) == 0;
+  if (steps && seen) steps->Linked(to, IdOf(linked));
+  TNativeName temporary;
+  for (int attempt = 0;; ++attempt) {
+    if (attempt == kTemporaryNameTries) {
+      ::unlinkat(fd, to, 0);
+      return TStep::Failed;
+    }
+    temporary = TemporaryName(static_cast<unsigned long>(::getpid()), attempt);
+    if (::fstatat(fd, temporary.c_str(), &aside, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT)
+      break;
+  }
+  if (steps) steps->TemporaryName(temporary);
+  if (::renameat(fd, from, fd, temporary.c_str()) != 0) {
+    // Another process took the old name away meanwhile: the entry bears
+    // the new one.
+    if (errno == ENOENT) return TStep::Done;
+    ::unlinkat(fd, to, 0);
+    return TStep::Failed;
+  }
+  if (::fstatat(fd, temporary.c_str(), &aside, AT_SYMLINK_NOFOLLOW) == 0 &&
+      (SameFile(aside, moved) || (seen && SameFile(aside, linked)))) {
+    ::unlinkat(fd, temporary.c_str(), 0);
+    return TStep::Done;
+  }
+  const auto putAt = [&](const char* name) {
+    return ::linkat(fd, temporary.c_str(), fd, name, 0) == 0;
+  };
+  if (putAt(from) || KeepBeside(from, putAt)) ::unlinkat(fd, temporary.c_str(), 0);
+  return TStep::Done;
 }
 
 // Whether `name` is still the reservation `mine`, empty.
@@ -47,10 +95,14 @@ bool IsUntouchedReservation(int fd, const char* name, const struct stat& mine) {
          now.st_ino == mine.st_ino && now.st_size == 0;
 }
 
+enum class TCopy { Done, NameTaken, Failed };
+
 // Copies what the reservation open as `from` holds into a new file `name`.
-bool CopyInto(int fd, const char* name, int from) {
+// A copy that fails is removed: fusefat keeps nothing of a file that a move
+// replaced, though it is still open.
+TCopy CopyInto(int fd, const char* name, int from) {
   const int to = ::openat(fd, name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-  if (to < 0) return false;
+  if (to < 0) return errno == EEXIST ? TCopy::NameTaken : TCopy::Failed;
   char buffer[65536];
   off_t at = 0;
   bool copied = true;
@@ -66,25 +118,38 @@ bool CopyInto(int fd, const char* name, int from) {
     }
     at += got;
   }
-  return ::close(to) == 0 && copied;
+  if (::close(to) == 0 && copied) return TCopy::Done;
+  ::unlinkat(fd, name, 0);
+  return TCopy::Failed;
 }
 
-TStep MoveOntoReservation(int fd, const char* from, const char* to, TMoveSteps* steps);
+// Keeps what the reservation open as `reservation` holds beside `name`.
+void CopyBeside(int fd, const char* name, int reservation) {
+  KeepBeside(name, [&](const char* beside) {
+    return CopyInto(fd, beside, reservation) != TCopy::NameTaken;
+  });
+}
+
+TStep MoveOntoReservation(int fd, const char* from, const char* to, TMoveSteps* steps,
+                          int* held = nullptr);
 
 // Another process wrote into the reservation, through a handle it had
 // opened on it, and the move has replaced it: what it wrote lives on only
-// through the reservation's handle. The entry goes back to its old name and
-// what was written is put at the new name, as if the other process had
-// been first; failing that, beside it.
+// through the reservation's handle. It is copied beside the new name first,
+// while fusefat still shows it; then the entry goes back to its old name
+// and what was written is put at the new name, as if the other process had
+// been first, the copy beside going where that worked.
 TStep KeepWhatAnotherWrote(int fd, const char* from, const char* to, int reservation,
                            TMoveSteps* steps) {
+  std::string beside;
+  KeepBeside(to, [&](const char* name) {
+    const TCopy copy = CopyInto(fd, name, reservation);
+    if (copy == TCopy::Done) beside = name;
+    return copy != TCopy::NameTaken;
+  });
   const bool back = MoveOntoReservation(fd, to, from, steps) == TStep::Done;
-  if (back && CopyInto(fd, to, reservation)) return TStep::NameTaken;
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    const std::string beside =
-        std::string(to) + " (zachovano Valtrinem " + std::to_string(attempt) + ")";
-    if (CopyInto(fd, beside.c_str(), reservation)) break;
-  }
+  if (back && CopyInto(fd, to, reservation) == TCopy::Done && !beside.empty())
+    ::unlinkat(fd, beside.c_str(), 0);
   return back ? TStep::NameTaken : TStep::Done;
 }
 
@@ -93,8 +158,10 @@ TStep KeepWhatAnotherWrote(int fd, const char* from, const char* to, int reserva
 // onto it: only what another process does to that empty file between the
 // look and the move can be lost, and the two calls follow each other. What
 // it wrote into the reservation through a handle of its own is found after
-// the move through this one.
-TStep MoveOntoReservation(int fd, const char* from, const char* to, TMoveSteps* steps) {
+// the move through this one; what it writes later, through a handle opened
+// before the move, is found when the directory lets go of the reservation,
+// which `held` then takes.
+TStep MoveOntoReservation(int fd, const char* from, const char* to, TMoveSteps* steps, int* held) {
   if (steps) steps->Reserving(to);
   const int reservation =
       ::openat(fd, to, O_RDONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
@@ -111,9 +178,12 @@ TStep MoveOntoReservation(int fd, const char* from, const char* to, TMoveSteps* 
     if (IsUntouchedReservation(fd, to, mine)) ::unlinkat(fd, to, 0);
   } else {
     struct stat after;
-    result = ::fstat(reservation, &after) == 0 && after.st_size > 0
-                 ? KeepWhatAnotherWrote(fd, from, to, reservation, steps)
-                 : TStep::Done;
+    const bool written = ::fstat(reservation, &after) == 0 && after.st_size > 0;
+    result = written ? KeepWhatAnotherWrote(fd, from, to, reservation, steps) : TStep::Done;
+    if (!written && held) {
+      *held = reservation;
+      return result;
+    }
   }
   ::close(reservation);
   return result;
@@ -137,6 +207,37 @@ TStep MoveDirectoryOntoReservation(int fd, const char* from, const char* to, TMo
 
 unsigned long TDirectory::ProcessId() { return static_cast<unsigned long>(::getpid()); }
 
+namespace {
+
+// Reservations held by every directory together, far fewer than the
+// handles a process may have: beyond them a directory lets go of its
+// oldest.
+constexpr std::size_t kReservationsHeld = 256;
+std::atomic<std::size_t> reservationsHeld{0};
+
+}  // namespace
+
+void TDirectory::HoldReservation(int reservation, TNativeNameView name) const {
+  if (reservationsHeld >= kReservationsHeld) LetGoOfReservations(FReservations.size() / 2);
+  FReservations.emplace_back(reservation, name);
+  ++reservationsHeld;
+}
+
+// What another process wrote after the move lives on only through the
+// reservation's handle: it is put beside the name the entry bears now.
+void TDirectory::LetGoOfReservations(std::size_t keep) const {
+  if (FReservations.size() <= keep) return;
+  const auto end = FReservations.end() - static_cast<std::ptrdiff_t>(keep);
+  for (auto held = FReservations.begin(); held != end; ++held) {
+    struct stat st;
+    if (::fstat(held->first, &st) == 0 && st.st_size > 0)
+      CopyBeside(FFd, held->second.c_str(), held->first);
+    ::close(held->first);
+    --reservationsHeld;
+  }
+  FReservations.erase(FReservations.begin(), end);
+}
+
 TDirectory::TStepResult TDirectory::MoveNoReplace(TNativeNameView fromName, TNativeNameView toName,
                                                   bool isDirectory, TMoveSteps* steps) const {
   TNameBuffer from, to;
@@ -150,7 +251,11 @@ TDirectory::TStepResult TDirectory::MoveNoReplace(TNativeNameView fromName, TNat
   if (isDirectory) return MoveDirectoryOntoReservation(FFd, from.c_str(), to.c_str(), steps);
   bool noLinks;
   const TStepResult linked = LinkAndUnlink(FFd, from.c_str(), to.c_str(), noLinks, steps);
-  return noLinks ? MoveOntoReservation(FFd, from.c_str(), to.c_str(), steps) : linked;
+  if (!noLinks) return linked;
+  int held = -1;
+  const TStepResult moved = MoveOntoReservation(FFd, from.c_str(), to.c_str(), steps, &held);
+  if (held >= 0) HoldReservation(held, toName);
+  return moved;
 }
 
 bool TDirectory::Move(TNativeNameView oldName, TNativeNameView newName, bool isDirectory,

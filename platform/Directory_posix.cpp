@@ -18,7 +18,10 @@
 TDirectory::~TDirectory() { Close(); }
 
 TDirectory::TDirectory(TDirectory&& other) noexcept
-    : FFd(std::exchange(other.FFd, -1)), FDevice(other.FDevice), FInode(other.FInode) {}
+    : FFd(std::exchange(other.FFd, -1)),
+      FDevice(other.FDevice),
+      FInode(other.FInode),
+      FReservations(std::move(other.FReservations)) {}
 
 TDirectory& TDirectory::operator=(TDirectory&& other) noexcept {
   if (this != &other) {
@@ -26,6 +29,7 @@ TDirectory& TDirectory::operator=(TDirectory&& other) noexcept {
     FFd = std::exchange(other.FFd, -1);
     FDevice = other.FDevice;
     FInode = other.FInode;
+    FReservations = std::move(other.FReservations);
   }
   return *this;
 }
@@ -48,6 +52,7 @@ bool TDirectory::OpenChild(const TDirectory& parent, TNativeNameView name) {
 }
 
 void TDirectory::Close() {
+  LetGoOfReservations();
   if (FFd >= 0) ::close(FFd);
   FFd = -1;
 }

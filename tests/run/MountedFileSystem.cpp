@@ -1,6 +1,8 @@
 #include "MountedFileSystem.h"
 
 #include <signal.h>
+#include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -36,6 +38,19 @@ TKindInfo Info(TFileSystemKind kind) {
 // A free port for the sshd of one test: tests of other processes may run
 // at the same time, so each takes its own.
 int PortFor(pid_t pid) { return 20000 + static_cast<int>(pid % 20000); }
+
+// Whether a FUSE file system is mounted at `path`: a mount command may
+// report success on a mount that did not happen (fusefat exits 0 on "fuse:
+// device not found"), and a test must never pass on the plain directory
+// underneath.
+bool IsFuseMountAt(const std::string& path) {
+  constexpr long kFuseSuperMagic = 0x65735546;
+  struct statfs fs;
+  struct stat at, above;
+  return ::statfs(path.c_str(), &fs) == 0 && fs.f_type == kFuseSuperMagic &&
+         ::stat(path.c_str(), &at) == 0 && ::stat((path + "/..").c_str(), &above) == 0 &&
+         at.st_dev != above.st_dev;
+}
 
 }  // namespace
 
@@ -113,7 +128,9 @@ TMountedFileSystem::TMountedFileSystem(TFileSystemKind kind, const TTempTree& tr
     FWhyNot = std::string("cannot make the ") + KindName(kind) + " file system";
     return;
   }
-  if (!Mount()) FWhyNot = std::string("cannot mount the ") + KindName(kind) + " file system";
+  if (!Mount())
+    FWhyNot =
+        std::string("cannot mount the ") + KindName(kind) + " file system at " + FTree.At(kRoot);
 }
 
 TMountedFileSystem::~TMountedFileSystem() {
@@ -154,7 +171,7 @@ bool TMountedFileSystem::Mount() {
       break;
   }
   FMounted = Succeeds(command);
-  return FMounted;
+  return FMounted && IsFuseMountAt(mnt);
 }
 
 void TMountedFileSystem::Unmount() {
@@ -168,7 +185,7 @@ bool TMountedFileSystem::ShowStoredNames() {
   if (FKind != TFileSystemKind::NtfsIgnoreCase) return true;
   Unmount();
   FMounted = Succeeds("ntfs-3g " + FTree.At("image") + " " + FTree.At(kRoot));
-  return FMounted;
+  return FMounted && IsFuseMountAt(FTree.At(kRoot));
 }
 
 // An sshd of the test's own, on 127.0.0.1, with keys made for it alone.

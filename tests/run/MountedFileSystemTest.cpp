@@ -135,6 +135,17 @@ TEST_P(Mounted, PreviewForetellsNamesTakenAndFreedInEitherSpelling) {
 // exFAT and NTFS hold names of 255 UTF-16 units: in UTF-8, Czech letters
 // take two bytes each and so such names are longer than Linux's own limit of
 // 255 bytes.
+// Whether the directory folds letter case is asked of a listed name under
+// another spelling; here no name holds an ASCII letter.
+TEST_P(Mounted, PreviewForetellsNamesWithoutAsciiLetters) {
+  if (GetParam() == TFileSystemKind::Fat) GTEST_SKIP() << "fusefat takes ASCII names only";
+  Tree.MakeDir("mnt/r");
+  Tree.MakeFile("mnt/r/č", "1");
+  Tree.MakeFile("mnt/r/Ć", "2");
+  PreviewThenRun(Options("mnt/r"));
+  EXPECT_EQ(Engine.FileCount, Folds() ? 1 : 2);
+}
+
 TEST_P(Mounted, RenamesNamesLongerThan255Bytes) {
   if (GetParam() != TFileSystemKind::Exfat && GetParam() != TFileSystemKind::Ntfs)
     GTEST_SKIP() << "names hold at most 255 bytes here";
@@ -197,6 +208,179 @@ TEST_P(Mounted, NeverDestroysWhatAnotherProcessWritesToTheNewName) {
     }
   }
   EXPECT_EQ(Engine.FileCount, renamed);
+}
+
+namespace {
+
+// Another program that saves `name` the way editors do, writing a temporary
+// file and renaming it over the name, at the worst moment: when the move
+// has made its link under the new name and not yet removed the old one.
+class SaverInTheGap : public TMoveSteps {
+ public:
+  SaverInTheGap(const TTempTree& tree, std::string name) : FTree(tree), FName(std::move(name)) {}
+  void TemporaryName(TNativeNameView) override {}
+  void Reserving(TNativeNameView) override {}
+  void Reserved(TNativeNameView, const TEntryId&) override {}
+  void Linking(TNativeNameView) override {}
+  void Linked(TNativeNameView, const TEntryId&) override {
+    FTree.MakeFile("mnt/r/save.tmp", "saved");
+    Saved = ::rename(FTree.At("mnt/r/save.tmp").c_str(), FTree.At(FName).c_str()) == 0;
+  }
+  bool Saved = false;
+
+ private:
+  const TTempTree& FTree;
+  std::string FName;
+};
+
+}  // namespace
+
+// A move by a hard link removes the old name only while it is still the
+// file moved: another program's save there is kept, as the move of a run
+// and of an undo alike.
+TEST_P(Mounted, KeepsASaveMadeAtTheOldNameDuringAMoveByLink) {
+  if (GetParam() == TFileSystemKind::Fat || GetParam() == TFileSystemKind::Exfat)
+    GTEST_SKIP() << "no hard links on this file system";
+  Tree.MakeDir("mnt/r");
+  Tree.MakeFile("mnt/r/a", "moved");
+  TDirectory dir;
+  ASSERT_TRUE(dir.Open(U16(Tree.At("mnt/r"))));
+  SaverInTheGap saver(Tree, "mnt/r/a");
+  TNativeName current;
+  EXPECT_TRUE(dir.Move("a", "b", false, false, current, &saver));
+  ASSERT_TRUE(saver.Saved);
+  EXPECT_EQ(Tree.Read("mnt/r/a"), "saved");
+  EXPECT_EQ(Tree.Read("mnt/r/b"), "moved");
+}
+
+// An editor saves each file again and again, writing a temporary file and
+// renaming it over the name, as the run passes by: it goes on to the next
+// file a few saves after the run has linked the one at hand. A save whose
+// file lost its last name before the editor itself replaced it is lost.
+TEST_P(Mounted, LosesNoSaveOfAnEditorSavingWhileTheRunPasses) {
+  if (GetParam() == TFileSystemKind::Fat || GetParam() == TFileSystemKind::Exfat)
+    GTEST_SKIP() << "no hard links on this file system";
+  constexpr int kFiles = 200;
+  Tree.MakeDir("mnt/r");
+  for (int i = 0; i < kFiles; ++i) Tree.MakeFile("mnt/r/q" + std::to_string(i), "q");
+  const std::string done = Tree.At("run-done"), temporary = Tree.At("mnt/r/.save");
+  const pid_t editor = ::fork();
+  ASSERT_GE(editor, 0);
+  if (editor == 0) {
+    // The saves whose file had no name left when looked at; lost unless
+    // found under some name at the end.
+    std::vector<std::string> suspects;
+    const auto look = [&](std::pair<int, std::string>& save) {
+      struct stat st;
+      if (::fstat(save.first, &st) == 0 && st.st_nlink == 0) suspects.push_back(save.second);
+      ::close(save.first);
+    };
+    std::vector<std::pair<int, std::string>> last;
+    for (int i = 0; i < kFiles; ++i) {
+      const std::string name = Tree.At("mnt/r/q" + std::to_string(i));
+      const std::string moved = Tree.At("mnt/r/c" + std::to_string(i));
+      std::pair<int, std::string> previous{-1, ""};
+      for (int after = 0, k = 0; after < 3 && ::access(done.c_str(), F_OK) != 0; ++k) {
+        const std::string content = "saved " + std::to_string(i) + " " + std::to_string(k);
+        const int fd = ::open(temporary.c_str(), O_RDWR | O_CREAT | O_TRUNC, 0644);
+        if (fd < 0 || ::write(fd, content.data(), content.size()) != std::ssize(content))
+          ::_exit(255);
+        if (previous.first >= 0) look(previous);
+        if (::rename(temporary.c_str(), name.c_str()) != 0) ::_exit(255);
+        previous = {fd, content};
+        if (::access(moved.c_str(), F_OK) == 0) ++after;
+      }
+      if (previous.first >= 0) last.push_back(previous);
+    }
+    while (::access(done.c_str(), F_OK) != 0)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    for (auto& save : last) look(save);
+    std::vector<std::string> kept;
+    for (const std::string& name : Tree.List("mnt/r")) kept.push_back(Tree.Read("mnt/r/" + name));
+    const auto lost = std::count_if(suspects.begin(), suspects.end(), [&](const std::string& save) {
+      return std::find(kept.begin(), kept.end(), save) == kept.end();
+    });
+    ::_exit(static_cast<int>(std::min<std::ptrdiff_t>(lost, 254)));
+  }
+  TRenameOptions options = Options("mnt/r");
+  options.Table = {u"q=c"};
+  Engine.RunRename(options);
+  Tree.MakeFile("run-done");
+  int status = 0;
+  ASSERT_EQ(::waitpid(editor, &status, 0), editor);
+  ASSERT_TRUE(WIFEXITED(status));
+  ASSERT_NE(WEXITSTATUS(status), 255) << "the editor could not save";
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "saves lost";
+  // A file the editor replaces at the moment the run links it may fail to
+  // move, and is logged so.
+  EXPECT_GT(Engine.FileCount, kFiles / 2);
+}
+
+namespace {
+
+// Another program opens the new name, without O_EXCL, after the move's last
+// look at its reservation and before the move, so that it holds the
+// reservation open; it writes into it at once, or only after the move.
+class WriterAtTheReservation : public TMoveSteps {
+ public:
+  WriterAtTheReservation(const TTempTree& tree, bool writeAtOnce)
+      : FTree(tree), FWriteAtOnce(writeAtOnce) {}
+  ~WriterAtTheReservation() {
+    if (Fd >= 0) ::close(Fd);
+  }
+  void TemporaryName(TNativeNameView) override {}
+  void Reserving(TNativeNameView) override {}
+  void Reserved(TNativeNameView name, const TEntryId&) override {
+    if (Fd >= 0) return;
+    Fd = ::open(FTree.At("mnt/r/" + std::string(name)).c_str(), O_WRONLY | O_CREAT, 0644);
+    if (FWriteAtOnce) Write();
+  }
+  void Linking(TNativeNameView) override {}
+  void Linked(TNativeNameView, const TEntryId&) override {}
+  bool Write() { return Fd >= 0 && ::write(Fd, "saved", 5) == 5; }
+  int Fd = -1;
+
+ private:
+  const TTempTree& FTree;
+  bool FWriteAtOnce;
+};
+
+}  // namespace
+
+// What another program writes into the reservation of FAT and exFAT through
+// a handle it opened before the move is kept, whether it writes before the
+// move or after it, as long as it writes before the directory is let go of
+// (at the latest when the walk leaves it).
+TEST_P(Mounted, KeepsWhatAProgramWritesIntoTheReservation) {
+  if (GetParam() != TFileSystemKind::Fat && GetParam() != TFileSystemKind::Exfat)
+    GTEST_SKIP() << "a move onto a reservation is FAT's and exFAT's";
+  Tree.MakeDir("mnt/r");
+  for (const bool atOnce : {true, false}) {
+    SCOPED_TRACE(atOnce ? "written before the move" : "written after the move");
+    Tree.MakeFile("mnt/r/a", "moved");
+    {
+      TDirectory dir;
+      ASSERT_TRUE(dir.Open(U16(Tree.At("mnt/r"))));
+      WriterAtTheReservation writer(Tree, atOnce);
+      TNativeName current;
+      dir.Move("a", "b", false, false, current, &writer);
+      ASSERT_GE(writer.Fd, 0);
+      if (!atOnce) ASSERT_TRUE(writer.Write());
+    }
+    std::vector<std::string> contents;
+    for (const std::string& name : Tree.List("mnt/r")) {
+      if (name.rfind(".fuse_hidden", 0) == 0) continue;  // let go of by now
+      contents.push_back(Tree.Read("mnt/r/" + name));
+      ::unlink(Tree.At("mnt/r/" + name).c_str());
+    }
+    std::sort(contents.begin(), contents.end());
+    // fusefat keeps nothing of a file that a move replaces: what was in it
+    // then, written after the move's last look, is lost there.
+    if (GetParam() == TFileSystemKind::Fat && atOnce)
+      EXPECT_EQ(contents, (std::vector<std::string>{"moved"}));
+    else
+      EXPECT_EQ(contents, (std::vector<std::string>{"moved", "saved"}));
+  }
 }
 
 namespace {

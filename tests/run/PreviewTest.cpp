@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "MountedFileSystem.h"
 #include "RunFixture.h"
 #include "RunJournal.h"
 
@@ -166,6 +167,25 @@ TEST_F(Preview, ForetellsWhatPermissionsForbid) {
     EXPECT_EQ(status, 0) << "the preview did not foretell the failure, or the run disagreed";
     EXPECT_EQ(tree.List("r/zamčená"), Names{"č.txt"});
   }
+}
+
+// A directory where another file system is mounted is never renamed
+// (EBUSY); what lies in it is, as anywhere.
+TEST_F(Preview, ForetellsThatAMountPointKeepsItsName) {
+  if (::geteuid() != 0) GTEST_SKIP() << "mounting a file system needs root";
+  Tree.MakeDir("r");
+  Tree.MakeDir("r/čm");
+  if (!Succeeds("mount -t tmpfs valtrin-test " + Tree.At("r/čm")))
+    GTEST_SKIP() << "cannot mount a tmpfs here";
+  Tree.MakeFile("r/čm/ž.txt");
+  Engine.RunPreview(Options("r"));
+  const Rows rows = LogRows(Engine.Log());
+  PreviewThenRun(Options("r"));
+  Succeeds("umount " + Tree.At("r/čm"));
+  EXPECT_NE(std::find(rows.begin(), rows.end(),
+                      std::pair{Tree.At("r/čm → cm (složka je přípojný bod)"), lkFailed}),
+            rows.end());
+  EXPECT_EQ(Engine.FileCount, 1);
 }
 
 // The journal keeps the last run for undoing it: a preview is no run, and
