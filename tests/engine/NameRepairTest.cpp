@@ -186,8 +186,7 @@ TEST(NameRepair, TheDirectoryDecidesWhatOneNameCannot) {
   EXPECT_EQ(Narrow(repaired[0]), Narrow(u"kůň.txt"));
   EXPECT_EQ(Narrow(repaired[1]), Narrow(u"Příliš.txt"));
   EXPECT_EQ(repaired[3], u"plain.txt");
-  // "Crème" reads as a French word as it is: the directory does not decide
-  // it, nor "èaj", which a Catalan word could hold.
+  // "Crème" reads as a French word as it is: the directory does not decide it.
   EXPECT_EQ(repaired[4], u"Crème.txt");
   EXPECT_EQ(Narrow(RepairAll({u"µumava - ⁿeka.jpg", u"P²íliτ.txt", u"kàσ.txt"})[0]),
             Narrow(u"Šumava - Řeka.jpg"));
