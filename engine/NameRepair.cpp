@@ -23,12 +23,12 @@ enum TKind : std::uint8_t {
   kLatin,  // letters
   kGreek,
   kCyrillic,
-  kControl,  // signs
-  kHard,     // never touches a letter in real text
-  kAfter,    // may follow a word: "m²", "Firma™", "»"
-  kBefore,   // may precede one: "«", "№"
-  kBetween,  // may join two: "München–Berlin"
-  kMicro,    // "µ", before a unit, never before a vowel
+  kNever,    // what real text never holds: controls, box drawing
+  kSign,     // symbols, most punctuation, other digits: beside a word, not inside
+  kInner,    // what words hold inside them: dashes, spaces, apostrophes, "·"
+  kNumeric,  // mathematics and currencies: beside numbers, never touching a word
+  kDigit,    // other digits, "²", "½": beside numbers and units, not longer words
+  kPrefix,   // "µ": before a unit, never after a letter
   kUnknown,  // none of the code pages' characters
 };
 
@@ -45,6 +45,8 @@ enum TCodePage : std::uint8_t {
   Cp866,
   Cp1251,
   Koi8R,
+  Unzip852,  // 852 written by Debian's unzip as ISO-8859-1, read back
+  Unzip866,
   kCodePages,
   Utf8 = kCodePages,
   kNone,  // bytes that were never read as text
@@ -62,7 +64,7 @@ constexpr TCodePage kRussian[] = {Cp866, Cp1251, Koi8R};
 
 // In the order that settles a tie: the more common way first.
 constexpr auto kPaths = [] {
-  std::array<TPath, 32> paths{};
+  std::array<TPath, 34> paths{};
   std::size_t n = 0;
   for (TCodePage misread : kMisread) {
     for (TCodePage source : kCentral) paths[n++] = {misread, source};
@@ -72,6 +74,8 @@ constexpr auto kPaths = [] {
   paths[n++] = {Cp1252, Utf8};
   for (TCodePage source : kCentral) paths[n++] = {kNone, source};
   for (TCodePage source : kRussian) paths[n++] = {kNone, source};
+  paths[n++] = {kNone, Unzip852};
+  paths[n++] = {kNone, Unzip866};
   return paths;
 }();
 constexpr std::size_t kPathCount = kPaths.size();
@@ -80,29 +84,19 @@ constexpr std::size_t kPathCount = kPaths.size();
 constexpr TCodePage kMisreadPages[] = {Cp437, Cp850, Cp1252, Latin1, Cp1250};
 constexpr std::uint8_t PageBit(TCodePage cp) { return static_cast<std::uint8_t>(1u << cp); }
 
-constexpr int kStrong = 3;                 // evidence enough to repair a name on its own
 constexpr int kScoreUtf8 = 1 << 20;        // a UTF-8 reading beats every other
-constexpr std::size_t kCentralModels = 3;  // kLetterModels: cs, sk, pl, then ru
+constexpr std::size_t kCentralModels = 3;  // kLetterModels: cs, sk, pl, then ru,
+constexpr std::size_t kTargetModels = 4;   // then the languages only judged
+constexpr std::size_t kShortest = 3;       // letters and signs a word needs to be judged
+
+bool IsRussian(TCodePage source) {
+  return source == Cp866 || source == Cp1251 || source == Koi8R || source == Unzip866;
+}
 
 bool IsLetter(std::uint8_t kind) { return kind >= kLatin && kind <= kCyrillic; }
-// Whether a character next to a sign makes it part of a word.
-bool Glues(std::uint8_t kind) { return kind != kPlain && kind != kUnknown; }
+bool IsSign(std::uint8_t kind) { return kind >= kSign && kind <= kPrefix; }
 
 bool IsAsciiLetter(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
-
-bool IsVowel(char16_t c) {
-  switch (c | 0x20) {
-    case u'a':
-    case u'e':
-    case u'i':
-    case u'o':
-    case u'u':
-    case u'y':
-      return true;
-    default:
-      return false;
-  }
-}
 
 // The data of the generated tables, spread out once for lookups by
 // character.
@@ -169,38 +163,22 @@ std::uint8_t KindOf(char16_t unit, const TTables& t) {
   return found == 0 ? std::uint8_t{kUnknown} : kCharInfos[found - 1].Kind;
 }
 
+// Whether a letter is small, as opposed to a capital; false for a sign.
 bool IsSmallLetter(char16_t unit, const TTables& t) {
   if (unit < 0x80) return unit >= u'a' && unit <= u'z';
   const std::uint16_t found = t.Find(unit);
   return found != 0 && IsLetter(kCharInfos[found - 1].Kind) && kCharInfos[found - 1].Lower == unit;
 }
 
-// How strongly the character at `i` says that `text` is no real text: 0, or
-// kStrong for a sign touching a word where real text never has one, or a
-// letter touching a letter of another script.
-int Oddness(std::u16string_view text, const std::uint8_t* kinds, std::size_t i) {
-  const std::uint8_t left = i > 0 ? kinds[i - 1] : std::uint8_t{kPlain};
-  const std::uint8_t right = i + 1 < text.size() ? kinds[i + 1] : std::uint8_t{kPlain};
-  switch (kinds[i]) {
-    case kControl:
-      return kStrong;
-    case kLatin:
-    case kGreek:
-    case kCyrillic:
-      return (IsLetter(left) && left != kinds[i]) || (IsLetter(right) && right != kinds[i])
-                 ? kStrong
-                 : 0;
-    case kHard:
-      return Glues(left) || Glues(right) ? kStrong : 0;
-    case kAfter:
-      return Glues(right) ? kStrong : 0;
-    case kBefore:
-      return Glues(left) ? kStrong : 0;
-    case kMicro:
-      return Glues(left) || (Glues(right) && IsVowel(text[i + 1])) ? kStrong : 0;
-    default:
-      return 0;
-  }
+bool IsCapital(char16_t unit, const TTables& t) {
+  if (unit < 0x80) return unit >= u'A' && unit <= u'Z';
+  const std::uint16_t found = t.Find(unit);
+  return found != 0 && IsLetter(kCharInfos[found - 1].Kind) && kCharInfos[found - 1].Lower != unit;
+}
+
+void Classify(std::u16string_view text, std::vector<std::uint8_t>& kinds, const TTables& t) {
+  kinds.resize(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) kinds[i] = KindOf(text[i], t);
 }
 
 // The languages whose alphabet holds every letter of `text` outside ASCII;
@@ -216,10 +194,75 @@ std::uint32_t LanguagesOf(std::u16string_view text, const TTables& t) {
   return languages;
 }
 
+// Calls `word(begin, end)` for each run of letters of `text`.
+template <typename F>
+bool AnyWord(std::u16string_view text, const std::vector<std::uint8_t>& kinds, F word) {
+  for (std::size_t i = 0; i < text.size();) {
+    if (!IsLetter(kinds[i])) {
+      ++i;
+      continue;
+    }
+    std::size_t end = i;
+    while (end < text.size() && IsLetter(kinds[end])) ++end;
+    if (word(i, end)) return true;
+    i = end;
+  }
+  return false;
+}
+
+// How many letters stand next to `i` in one direction.
+std::size_t LettersAlong(const std::vector<std::uint8_t>& kinds, std::size_t i, int step) {
+  std::size_t n = 0;
+  for (std::size_t k = i + step; k < kinds.size() && IsLetter(kinds[k]); k += step) ++n;
+  return n;
+}
+
+// Whether `text` holds what real text of any language never does: a
+// control or box drawing; a sign inside a word, with letters on both sides
+// ("P²íliš", "Pý¡liç", where "m²", "©Foto", "25°C" and "„Die" are real); a
+// sign of mathematics or currency touching a word ("malý" as "mal∞"), or a
+// digit such as "²" a word longer than a unit ("mal²", where "m²" is real); a
+// word whose letters no one alphabet holds together ("Pøíliš"); or a word
+// with small letters of two scripts past its first letter ("liτ", where
+// "µm" and "kΩ" are real). What words hold inside them is never evidence
+// ("O’Brien", "Hello world" with a no-break space, a soft hyphen).
+bool ShowsGarble(std::u16string_view text, const std::vector<std::uint8_t>& kinds,
+                 const TTables& t) {
+  // Whether a letter stands next to `i` in one direction, past signs and
+  // what words hold inside them, but not past a space.
+  auto letterAlong = [&](std::size_t i, int step) {
+    for (std::size_t k = i + step; k < text.size(); k += step) {
+      if (IsLetter(kinds[k])) return true;
+      if (!IsSign(kinds[k]) || text[k] == u'\u00A0') return false;
+    }
+    return false;
+  };
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (kinds[i] == kNever) return true;
+    if (IsSign(kinds[i]) && kinds[i] != kInner && letterAlong(i, -1) && letterAlong(i, 1))
+      return true;
+    if (kinds[i] == kPrefix && LettersAlong(kinds, i, -1) > 0) return true;
+    if (kinds[i] == kNumeric && (LettersAlong(kinds, i, -1) > 0 || LettersAlong(kinds, i, 1) > 0))
+      return true;
+    if (kinds[i] == kDigit &&
+        (LettersAlong(kinds, i, -1) >= kShortest || LettersAlong(kinds, i, 1) >= kShortest))
+      return true;
+  }
+  return AnyWord(text, kinds, [&](std::size_t begin, std::size_t end) {
+    const std::u16string_view word = text.substr(begin, end - begin);
+    if (LanguagesOf(word, t) == 0) return true;
+    unsigned smallScripts = 0;
+    for (std::size_t i = begin + 1; i < end; ++i)
+      if (IsSmallLetter(text[i], t)) smallScripts |= 1u << kinds[i];
+    return (smallScripts & (smallScripts - 1)) != 0;
+  });
+}
+
 // How well `text` reads as words of the model's language: the mean scale of
 // its letter pairs that hold a letter outside ASCII, times 1000; -1 when it
-// holds a letter outside the alphabet or a pair its words never have.
-int ModelScore(std::u16string_view text, std::size_t model, const TTables& t) {
+// holds a letter outside the alphabet or a pair whose scale is below
+// `least` (1: a pair its words never have).
+int ModelScore(std::u16string_view text, std::size_t model, const TTables& t, int least = 1) {
   const TLetterModel& m = kLetterModels[model];
   const std::vector<std::int8_t>& index = t.ModelIndex[model];
   const int size = 27 + static_cast<int>(std::char_traits<char16_t>::length(m.Letters));
@@ -238,7 +281,7 @@ int ModelScore(std::u16string_view text, std::size_t model, const TTables& t) {
     }
     if (before > 26 || here > 26) {
       const int scale = m.Scale[before * size + here] - '0';
-      if (scale == 0) return -1;
+      if (scale < least) return -1;
       sum += scale;
       ++pairs;
     }
@@ -247,25 +290,62 @@ int ModelScore(std::u16string_view text, std::size_t model, const TTables& t) {
   return pairs == 0 ? -1 : sum * 1000 / pairs;
 }
 
-// Whether `text` can be what a name was meant to be: no sign where real
-// text has none, and words of a language the source code page serves. Its
-// score, or -1.
+// Whether `text` reads as words of one language: its letter pairs are all
+// pairs that the words of one language the repair has statistics of have
+// more than a few times (what a dictionary holds once or twice is as often
+// a foreign name as a word).
+bool ReadsAsWords(std::u16string_view text, const TTables& t) {
+  constexpr int kCommon = 2;  // four times at least
+  const std::uint32_t languages = LanguagesOf(text, t);
+  for (std::size_t m = 0; m < std::size(kLetterModels); ++m)
+    if ((languages >> kLetterModels[m].Language & 1) != 0 && ModelScore(text, m, t, kCommon) >= 0)
+      return true;
+  return false;
+}
+
+// Whether `text` can be what a name was meant to be, in a language that
+// the source code page serves: no evidence of a garble, words written in
+// small letters, capitals or with a capital first, and letter pairs that
+// the language's words have. Its score, or -1.
 int ReadingScore(std::u16string_view text, TCodePage source, std::vector<std::uint8_t>& kinds,
                  const TTables& t) {
-  kinds.resize(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i) kinds[i] = KindOf(text[i], t);
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (kinds[i] == kUnknown || Oddness(text, kinds.data(), i) != 0) return -1;
-    // A capital after a small letter: "witraŁownik" is "witrażownik" read
-    // along another way.
-    if (i > 0 && text[i] >= 0x80 && IsLetter(kinds[i]) && IsSmallLetter(text[i - 1], t) &&
-        !IsSmallLetter(text[i], t))
-      return -1;
-  }
+  Classify(text, kinds, t);
+  for (std::uint8_t kind : kinds)
+    if (kind == kUnknown) return -1;
+  if (ShowsGarble(text, kinds, t)) return -1;
+  // A word that holds a letter outside ASCII is written in small letters,
+  // in capitals, or with a capital first: "OĺBrien" is "O’Brien" and
+  // "ŠFoto" "©Foto" read along another way.
+  const bool oddCase = AnyWord(text, kinds, [&](std::size_t begin, std::size_t end) {
+    bool outside = false;
+    for (std::size_t i = begin; i < end; ++i) outside |= text[i] >= 0x80;
+    if (!outside) return false;
+    std::size_t capitals = 0, small = 0;
+    for (std::size_t i = begin; i < end; ++i) {
+      if (IsCapital(text[i], t)) {
+        if (small > 0) return true;
+        ++capitals;
+      } else if (IsSmallLetter(text[i], t)) {
+        if (capitals > 1) return true;
+        ++small;
+      }
+    }
+    return false;
+  });
+  if (oddCase) return -1;
+  // A letter outside ASCII within a word of two letters at least: bytes
+  // that read as a lone letter among signs are no proof of any language.
+  const bool word = AnyWord(text, kinds, [&](std::size_t begin, std::size_t end) {
+    if (end - begin < 2) return false;
+    for (std::size_t i = begin; i < end; ++i)
+      if (text[i] >= 0x80) return true;
+    return false;
+  });
+  if (!word) return -1;
   if (source == Utf8) return LanguagesOf(text, t) != 0 ? kScoreUtf8 : -1;
-  const bool russian = source == Cp866 || source == Cp1251 || source == Koi8R;
+  const bool russian = IsRussian(source);
   const std::size_t first = russian ? kCentralModels : 0;
-  const std::size_t last = russian ? std::size(kLetterModels) : kCentralModels;
+  const std::size_t last = russian ? kTargetModels : kCentralModels;
   int best = -1;
   for (std::size_t m = first; m < last; ++m) best = std::max(best, ModelScore(text, m, t));
   return best;
@@ -345,29 +425,6 @@ bool Read(const TRepairInput& name, const TPath& path, std::string& bytes, std::
   return text != name.Text;
 }
 
-// How strongly a name says it was garbled along `path` into what it is:
-// bytes that are not UTF-8, and UTF-8 read in a code page, are proof; else
-// the characters that the path changed, and whether the name mixes letters
-// that no language has together.
-int Evidence(const TRepairInput& name, const TPath& path, std::u16string_view reading,
-             std::vector<std::uint8_t>& kinds, const TTables& t) {
-  if (path.Misread == kNone || path.Source == Utf8) return kStrong;
-  const std::u16string_view text = name.Text;
-  kinds.resize(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i) kinds[i] = KindOf(text[i], t);
-  int evidence = LanguagesOf(text, t) == 0 ? kStrong : 0;
-  for (std::size_t i = 0; i < text.size() && evidence < kStrong; ++i)
-    if (text[i] != reading[i]) evidence += Oddness(text, kinds.data(), i);
-  return evidence;
-}
-
-// What a name that was read as text offers the repair.
-enum class TLook {
-  Unread,  // no path can have read it so: it stays as it is
-  Plain,   // a path can have, but nothing in it says so; only its directory can
-  Odd,     // it holds something a garble leaves and real text never has
-};
-
 // A path can have read a name into `text` only if each character outside
 // ASCII has a byte in the code page it misreads in, and, where that is 1250,
 // which misreads only UTF-8, if those bytes fall in UTF-8's pattern of lead
@@ -376,15 +433,15 @@ enum class TLook {
 // which only 1250 holds, as bytes that UTF-8 cannot have there), so a run
 // over clean names pays next to nothing for the repair. Each character is
 // looked up once, and only those outside ASCII are judged.
-TLook Look(std::u16string_view text, std::vector<std::uint8_t>& kinds, const TTables& t) {
+// `kinds` gets the kind of each character.
+bool CanBeMisread(std::u16string_view text, std::vector<std::uint8_t>& kinds, const TTables& t) {
   std::size_t first = 0;
   while (first < text.size() && text[first] < 0x80) ++first;
-  if (first == text.size()) return TLook::Unread;  // ASCII reads as itself
+  if (first == text.size()) return false;  // ASCII reads as itself
   kinds.resize(text.size());
   std::uint8_t pages = 0;
   for (TCodePage cp : kMisreadPages) pages |= PageBit(cp);
   int pending = 0;  // the continuation bytes that UTF-8 read as 1250 still needs
-  std::uint32_t languages = ~std::uint32_t{0};
   for (std::size_t k = 0; k < text.size(); ++k) {
     const char16_t unit = text[k];
     if (unit < 0x80) {
@@ -393,10 +450,8 @@ TLook Look(std::u16string_view text, std::vector<std::uint8_t>& kinds, const TTa
       continue;
     }
     const std::uint16_t found = t.Find(unit);
-    if (found == 0) return TLook::Unread;
-    const TCharInfo& info = kCharInfos[found - 1];
-    kinds[k] = info.Kind;
-    if (IsLetter(info.Kind)) languages &= info.Languages;
+    if (found == 0) return false;
+    kinds[k] = kCharInfos[found - 1].Kind;
     pages &= t.Misreads[found - 1];
     if ((pages & PageBit(Cp1250)) != 0) {
       const std::uint8_t byte = t.Bytes[found - 1][Cp1250];
@@ -406,14 +461,40 @@ TLook Look(std::u16string_view text, std::vector<std::uint8_t>& kinds, const TTa
       else
         pending = continuation ? pending - 1 : byte < 0xE0 ? 1 : 2;
     }
-    if (pages == 0) return TLook::Unread;
+    if (pages == 0) return false;
   }
   if (pending > 0) pages &= ~PageBit(Cp1250);
-  if (pages == 0) return TLook::Unread;
-  if (languages == 0) return TLook::Odd;
-  for (std::size_t k = first; k < text.size(); ++k)
-    if (text[k] >= 0x80 && Oddness(text, kinds.data(), k) != 0) return TLook::Odd;
-  return TLook::Plain;
+  return pages != 0;
+}
+
+// Whether a name that shows no garble of its own may be read as `reading`
+// because most names of its directory were garbled that way: only where
+// the way changed letters, and with them what words hold inside them into
+// letters (852's "á" read as 1252 is a no-break space); within words of three
+// letters at least, as a unit such as "kΩ" is too short to judge; and, where
+// it changed a letter, only if the name does not read as words of one
+// language as it is ("kùò", not "Crème"). Signs beside a word are real text
+// as often as not ("Word…", "Firma®"): they are read as letters only where
+// two thirds of the names that could be garbled prove it (`overwhelming`).
+bool MayFollowDirectory(std::u16string_view text, const std::vector<std::uint8_t>& kinds,
+                        std::u16string_view reading, bool overwhelming, const TTables& t) {
+  bool letter = false, sign = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == reading[i]) continue;
+    if (kinds[i] == kInner && IsLetter(KindOf(reading[i], t))) continue;
+    if (IsSign(kinds[i]) && kinds[i] != kInner && overwhelming &&
+        LettersAlong(kinds, i, -1) + LettersAlong(kinds, i, 1) + 1 >= kShortest) {
+      sign = true;
+      continue;
+    }
+    if (!IsLetter(kinds[i])) return false;
+    letter = true;
+    std::size_t begin = i, end = i + 1;
+    while (begin > 0 && IsLetter(kinds[begin - 1])) --begin;
+    while (end < text.size() && IsLetter(kinds[end])) ++end;
+    if (end - begin < kShortest) return false;
+  }
+  return letter ? !ReadsAsWords(text, t) : sign;
 }
 
 }  // namespace
@@ -431,29 +512,35 @@ void TNameRepair::Study(const std::vector<TRepairInput>& names) {
   FFound.clear();
 
   std::vector<TFinding> findings;
-  std::vector<std::size_t> weak;  // names that only the directory can repair
+  std::vector<std::size_t> weak;           // names that only the directory can repair
+  std::size_t candidates = 0, proven = 0;  // names that could be garbled, that are
   std::array<int, kPathCount> votes{};
-  std::vector<std::uint8_t> kinds;
+  std::vector<std::uint8_t> kinds, readingKinds;
   std::string bytes;
   std::u16string reading;
   for (std::size_t n = 0; n < names.size(); ++n) {
     const TRepairInput& name = names[n];
+    // Bytes that are not UTF-8, and UTF-8 read in a code page, are proof of
+    // a garble; a name read as text must show one of its own.
+    bool proof = true;
     if (name.Bytes.empty()) {
-      const TLook look = Look(name.Text, kinds, t);
-      if (look == TLook::Plain) weak.push_back(n);
-      if (look != TLook::Odd) continue;
+      if (!CanBeMisread(name.Text, kinds, t)) continue;
+      proof = ShowsGarble(name.Text, kinds, t);
     }
+    ++candidates;
     bool found = false;
     for (std::size_t p = 0; p < kPathCount; ++p) {
       const TPath& path = kPaths[p];
+      if (!proof && path.Source != Utf8) continue;
       if (!Read(name, path, bytes, reading, t)) continue;
-      const int score = ReadingScore(reading, path.Source, kinds, t);
-      if (score < 0 || Evidence(name, path, reading, kinds, t) < kStrong) continue;
+      const int score = ReadingScore(reading, path.Source, readingKinds, t);
+      if (score < 0) continue;
       findings.push_back({n, p, score, reading});
       ++votes[p];
       found = true;
     }
-    if (!found && name.Bytes.empty()) weak.push_back(n);
+    proven += found;
+    if (!found && !proof) weak.push_back(n);
   }
 
   // Of a name's readings, the one along the way most names of the directory
@@ -476,10 +563,13 @@ void TNameRepair::Study(const std::vector<TRepairInput>& names) {
   // (437 and 850 read many characters alike) are tried in turn.
   const int most = *std::max_element(votes.begin(), votes.end());
   if (most < 2) return;
+  const bool overwhelming = 3 * proven >= 2 * candidates;
   for (std::size_t n : weak) {
+    Classify(names[n].Text, kinds, t);
     for (std::size_t p = 0; p < kPathCount; ++p) {
       if (votes[p] != most || !Read(names[n], kPaths[p], bytes, reading, t) ||
-          ReadingScore(reading, kPaths[p].Source, kinds, t) < 0)
+          ReadingScore(reading, kPaths[p].Source, readingKinds, t) < 0 ||
+          !MayFollowDirectory(names[n].Text, kinds, reading, overwhelming, t))
         continue;
       FSlot[n] = static_cast<std::int32_t>(FFound.size());
       FFound.push_back(reading);

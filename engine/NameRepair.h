@@ -17,18 +17,23 @@ struct TRepairInput {
 // A name gets garbled when its bytes are read in a code page other than the
 // one they were written in: Central European (852, 1250, ISO-8859-2) and
 // Russian (866, 1251, KOI8-R) names read as 437, 850, 1252 or ISO-8859-1,
-// UTF-8 read as 1250 or 1252, or, on Linux, bytes that are not UTF-8 at all.
+// UTF-8 read as 1250 or 1252, or, on Linux, bytes that are not UTF-8 at all,
+// among them what Debian's unzip writes for the 852 and 866 names of a zip
+// made on MS-DOS or Windows' FAT side.
 //
-// A name is repaired only on strong evidence: the garbled text holds signs
-// that never touch a letter in real text, letters of different scripts in
-// one word, letters no one language has together, or bytes that are not
-// UTF-8; and the repaired text is in the letters of one language, letter
-// pairs that language's words have included. Real text in any language
-// stays as it is. The names of a directory usually share their history, so
-// the way most of them were garbled decides between readings that are
-// equally good, and repairs the names whose own evidence is weak. Only the
-// set of names counts, never their order, so a tree comes out the same on
-// every run and on every system.
+// A false repair is the worst fault there is: the name was right and is
+// silently changed. So a name read as text is repaired only where it holds
+// what real text of no language holds (controls, box drawing, a sign inside
+// a word, a sign of mathematics or currency touching one, letters no one
+// alphabet has together, small letters of two scripts in one word), and the
+// repaired text is in the letters of one language, in letter pairs its
+// words have, and in a letter case words are written in. Bytes that are not
+// UTF-8, and UTF-8 read in a code page, are proof enough. The names of a
+// directory usually share their history: the way most of them were garbled
+// decides between readings that are equally good, and repairs names whose
+// own evidence is weak when they do not read as words of any language as
+// they are. Only the set of names counts, never their order, so a tree
+// comes out the same on every run and on every system.
 class TNameRepair {
  public:
   // Studies the names of one directory. Cheap when no name is garbled.

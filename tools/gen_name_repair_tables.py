@@ -14,21 +14,32 @@ It writes:
     pass through, from Python's codecs. A byte that a Windows code page
     leaves undefined becomes U+0080-U+009F of the same number, as Windows'
     own conversion makes it;
+  * what Debian's unzip makes of the names of a zip made on MS-DOS or
+    Windows' FAT side, learnt from the real unzip: it writes each byte of a
+    name through a fixed table into ISO-8859-1. The half of "852 through
+    unzip" reads each byte unzip writes as the 852 character it came from
+    (U+FFFD for a byte unzip never writes);
   * what kind of character each character of those halves, and each letter
     of the alphabets below, is (letter of which script, control, or which
     kind of sign), its small letter, and the languages whose alphabet holds
     it;
-  * for Czech, Slovak, Polish and Russian, how often each pair of letters
-    (or a letter at the edge of a word) that holds a letter outside ASCII
-    occurs in the words of Debian's hunspell dictionaries, on a scale of
-    0 (never) to 9. Only every other word of each dictionary is read, so a
-    test can measure the repair on words the scale has never seen.
+  * for Czech, Slovak, Polish and Russian, whose garbled names the repair
+    restores, and for the other languages whose dictionaries Debian has and
+    whose words must never be taken for garbled ones, how often each pair
+    of letters (or a letter at the edge of a word) that holds a letter
+    outside ASCII occurs in the words of Debian's hunspell dictionaries, on
+    a scale of 0 (never) to 9. Only every other word of each dictionary is
+    read, so a test can measure the repair on words the scale has never
+    seen.
 """
 
 import math
 import os
+import subprocess
 import sys
+import tempfile
 import unicodedata
+import zipfile
 
 import generated_source
 
@@ -43,6 +54,8 @@ CODE_PAGES = [  # name in the program, Python codec, Windows code page
     ("Cp866", "cp866", False),
     ("Cp1251", "cp1251", True),
     ("Koi8R", "koi8-r", False),
+    ("Unzip852", "cp852", None),
+    ("Unzip866", "cp866", None),
 ]
 
 # The small letters outside ASCII of each language's alphabet. A name is
@@ -63,40 +76,90 @@ ALPHABETS = [
     ("bg", "абвгдежзийклмнопрстуфхцчшщъьюя"),
     ("el", "αβγδεζηθικλμνξοπρστυφχψωάέήίόύώϊϋΐΰς"),
 ]
-MODELS = [("cs", "cs_CZ"), ("sk", "sk_SK"), ("pl", "pl_PL"), ("ru", "ru_RU")]
+MODELS = [("cs", "cs_CZ"), ("sk", "sk_SK"), ("pl", "pl_PL"), ("ru", "ru_RU"),
+          ("hu", "hu_HU"), ("sl", "sl_SI"), ("hr", "hr_HR"), ("ro", "ro_RO"),
+          ("de", "de_DE"), ("fr", "fr"), ("es", "es_ES"), ("pt", "pt_PT"),
+          ("it", "it_IT"), ("ca", "ca"), ("nl", "nl"), ("sv", "sv_SE"),
+          ("da", "da_DK"), ("tr", "tr_TR"), ("el", "el_GR")]
 HUNSPELL = "/usr/share/hunspell"
 
-# Kinds of character, as engine/NameRepair.cpp names them.
-LATIN, GREEK, CYRILLIC, CONTROL, HARD, AFTER, BEFORE, BETWEEN, MICRO = range(1, 10)
-# Signs that real names hold next to a word: after it (exponents, marks,
-# closing quotes), before it (opening quotes, number and currency signs) or
-# between two words (dashes). Every other sign, box drawing and mathematics
-# above all, never touches a letter in real text.
-SIGNS_AFTER = "²³¹ⁿ™®©°»”’›ªº½¼¾…¢"
-SIGNS_BEFORE = "«„“‘‚‹¡¿№§€£¥±"
-SIGNS_BETWEEN = "–—·×"
+# Kinds of character, as engine/NameRepair.cpp names them: letters of three
+# scripts; what real text never holds (C0 and C1 controls, box drawing, block
+# elements and geometric shapes, which code pages hold for drawing screens);
+# what words hold inside them (dashes, spaces, format characters such as the
+# soft hyphen, apostrophes and the middle dot of "l·l"); signs, which real
+# text holds beside a word but not inside one (symbols, other punctuation,
+# letters of no script such as "ª"); the signs of mathematics and
+# currencies, which stand beside numbers, never touching a word; and digits
+# other than ASCII's ("²", "½"), which touch units ("m²") but no longer word;
+# and "µ", the one prefix of units that code pages hold, which stands before
+# a unit, never after a letter.
+LATIN, GREEK, CYRILLIC, NEVER, SIGN, INNER, NUMERIC, DIGIT, PREFIX = range(1, 10)
+APOSTROPHES = "\u2019\u2018\u02bc\u00b7"
 
 
 def kind_of(ch):
     cat = unicodedata.category(ch)
-    if ch == "µ":
-        return MICRO  # the unit prefix, which never stands before a vowel
-    if ch in SIGNS_AFTER:
-        return AFTER
-    if ch in SIGNS_BEFORE:
-        return BEFORE
-    if ch in SIGNS_BETWEEN:
-        return BETWEEN
-    if cat in ("Cc", "Cf"):
-        return CONTROL
-    if cat[0] == "L" and cat != "Lm" and ch != "ƒ":
+    if ch == "\u00b5":
+        return PREFIX
+    if cat == "Cc" or 0x2500 <= ord(ch) <= 0x25FF or ch == "\ufffd":
+        return NEVER
+    if cat[0] == "L" and cat != "Lm":
         script = unicodedata.name(ch).split()[0]
         if script in ("LATIN", "GREEK", "CYRILLIC"):
             return {"LATIN": LATIN, "GREEK": GREEK, "CYRILLIC": CYRILLIC}[script]
-    return HARD
+    if cat in ("Pd", "Pc", "Zs", "Cf") or ch in APOSTROPHES:
+        return INNER
+    if cat in ("Sm", "Sc"):
+        return NUMERIC
+    if cat == "No":
+        return DIGIT
+    return SIGN
+
+
+def unzip_table():
+    """What Debian's unzip writes for each byte 0x80-0xFF of a name in a zip
+    made on MS-DOS without the UTF-8 flag: a dict of byte to the bytes it
+    wrote (none for a byte it drops)."""
+
+    class DosName(zipfile.ZipInfo):
+        def _encodeFilenameFlags(self):
+            return self.filename.encode("latin-1"), self.flag_bits & ~0x800
+
+    with tempfile.TemporaryDirectory() as tmp:
+        path = os.path.join(tmp, "names.zip")
+        with zipfile.ZipFile(path, "w") as z:
+            for byte in range(0x80, 0x100):
+                entry = DosName("%02x/" % byte + chr(byte) + "x")
+                entry.create_system = 0
+                z.writestr(entry, b"")
+        subprocess.run(["unzip", "-q", path, "-d", os.path.join(tmp, "out")], check=True)
+        table = {}
+        for byte in range(0x80, 0x100):
+            (name,) = os.listdir(os.path.join(tmp, "out", "%02x" % byte).encode())
+            table[byte] = name[:-1]
+        return table
+
+
+def through_unzip(codec):
+    """The half of a code page's names after unzip: for each byte unzip
+    writes, the character of the byte it came from; of bytes that collapse
+    into one, the letter (in 852 and 866 only box drawing collapses with
+    letters)."""
+    half = ["\ufffd"] * 128
+    for byte, written in sorted(unzip_table().items()):
+        if len(written) != 1 or written[0] < 0x80:
+            continue
+        ch = bytes([byte]).decode(codec)
+        at = written[0] - 0x80
+        if half[at] == "\ufffd" or kind_of(half[at]) not in (LATIN, GREEK, CYRILLIC):
+            half[at] = ch
+    return half
 
 
 def high_half(codec, windows):
+    if windows is None:
+        return through_unzip(codec)
     out = []
     for byte in range(0x80, 0x100):
         try:

@@ -46,8 +46,6 @@ TEST(NameRepair, RestoresGarbledNamesOnTheirOwn) {
     std::u16string garbled, meant;
   } cases[] = {
       {"852 read as 437", u"P²íliτ ºlu£ouƒk∞ kàσ úp╪l ╘ábelské ódy.txt", czech},
-      {"852 read as 437, letters at the start of words", u"µumava - ⁿeka.jpg",
-       u"Šumava - Řeka.jpg"},
       {"1250 read as 437", u"P°φliÜ ₧lu¥ouΦk² k∙≥ ·p∞l ∩ßbelskΘ ≤dy.txt", czech},
       {"1250 read as 1252", u"Pøíliš žluouèký kùò úpìl ïábelské ódy.txt",
        u"Příliš žlu\u009Douèký kůň úpěl ďábelské ódy.txt"},
@@ -66,6 +64,14 @@ TEST(NameRepair, RestoresGarbledNamesOnTheirOwn) {
   EXPECT_EQ(Narrow(RepairAlone(u"Pøíliš žlu\u009Douèký kùò.txt")),
             Narrow(u"Příliš žluťoučký kůň.txt"));
 }
+
+// Names garbled along several ways, for real names to stand beside.
+const std::vector<std::u16string> kGarbled = {
+    u"P²íliτ ºlu£ouƒk∞.txt", u"kàσ úp╪l.txt",      u"╘ábelské ódy.txt",  // 852 read as 437
+    u"Pøíliš.txt",           u"Dvoøák.txt",        u"Pøíbìh.txt",        // 1250 read as 1252
+    u"PĹ™Ă­liĹˇ.txt",        u"ĹľluĹĄouÄŤkĂ˝.txt",                       // UTF-8 read as 1250
+    u"Ïðèâåò ìèð.txt",       u"Äîáðûé äåíü.txt",                         // 1251 read as 1252
+};
 
 TEST(NameRepair, LeavesRealTextAlone) {
   const std::vector<std::u16string> names = {
@@ -87,10 +93,57 @@ TEST(NameRepair, LeavesRealTextAlone) {
       u"plain name.txt",
       u"čaj.txt",
       u"Björk Guðmundsdóttir.flac",
+      // typography, units and signs that people type into names
+      u"O’Brien.txt",
+      u"Céline Dion – Pour que tu m’aimes encore.mp3",
+      u"Temperatur 25 °C.csv",
+      u"Teplota 25 °C.csv",
+      u"„Die Zeit“ 2020.pdf",
+      u"10 kΩ.pdf",
+      u"©Foto.jpg",
+      u"Foto©.jpg",
+      u"Gesetz §§ 1–5.pdf",
+      u"Hello\u00A0world.txt",
+      u"Silben\u00ADtrennung.txt",
+      u"à_00E0",
+      u"«\u00A0Bonjour\u00A0» l’été.odt",
+      u"Smlouva č. 5 – návrh.pdf",
+      u"Zoë Ørsted.jpg",
+      u"x² + y³ = z.txt",
+      u"Rock×Pop.mp3",
+      u"Firma®.pdf",
+      u"Ünal Çağlar.mp3",
+      u"Árvíztűrő tükörfúrógép.txt",
+      u"Ärger über Öl.txt",
+      u"Ciò è così.txt",
   };
   for (const std::u16string& name : names) EXPECT_EQ(Narrow(RepairAlone(name)), Narrow(name));
   // Together, as one directory, too: none of them proves a garble.
   EXPECT_EQ(RepairAll(names), names);
+  // And beside names that do: the directory's way of garbling does not make
+  // them garbled.
+  std::vector<std::u16string> mixed = names;
+  mixed.insert(mixed.end(), kGarbled.begin(), kGarbled.end());
+  const std::vector<std::u16string> repaired = RepairAll(mixed);
+  for (std::size_t i = 0; i < names.size(); ++i) EXPECT_EQ(Narrow(repaired[i]), Narrow(names[i]));
+}
+
+// A file named by one character and its code, alone, stays as it is, for
+// every character of the Basic Multilingual Plane: one character is never
+// evidence enough. C1 controls, which no real text holds, may be read as
+// the code-page bytes they are.
+TEST(NameRepair, OneCharacterIsNeverEvidenceEnough) {
+  std::size_t changed = 0;
+  for (char32_t c = 0x20; c <= 0xFFFF; ++c) {
+    if ((c >= 0xD800 && c <= 0xDFFF) || (c >= 0x80 && c <= 0x9F)) continue;
+    char code[8];
+    std::snprintf(code, sizeof code, "_%04X", static_cast<unsigned>(c));
+    std::u16string name(1, static_cast<char16_t>(c));
+    for (const char* k = code; *k; ++k) name += static_cast<char16_t>(*k);
+    if (RepairAlone(name) != name && ++changed <= 10)
+      ADD_FAILURE() << Narrow(name) << " became " << Narrow(RepairAlone(name));
+  }
+  EXPECT_EQ(changed, 0u);
 }
 
 TEST(NameRepair, ReadsBytesThatAreNotUtf8) {
@@ -110,23 +163,77 @@ TEST(NameRepair, ReadsBytesThatAreNotUtf8) {
     const std::u16string repaired = RepairAll({texts[i]}, {bytes[i]})[0];
     EXPECT_EQ(Narrow(repaired), Narrow(i < 2 ? u"Škoda žluťoučká.txt" : u"Привет.txt")) << i;
   }
+  // What Debian's unzip makes of a zip made on MS-DOS: the 852 and 866 bytes
+  // written through its fixed table as ISO-8859-1.
+  const std::vector<std::string> unzipped = {"P\xB2\xEDli\xFE \xBAlu\xA3ou\x83k\xFD k\xE0\xD5.txt",
+                                             "\xC5\xD3\xBF\xF3\xD1\xD4.txt"};
+  EXPECT_EQ(Narrow(RepairAll({u"P\uFFFD"}, {unzipped[0]})[0]), Narrow(u"Příliš žluťoučký kůň.txt"));
+  EXPECT_EQ(Narrow(RepairAll({u"\uFFFD"}, {unzipped[1]})[0]), Narrow(u"Привет.txt"));
   // Bytes that read as no language stay unrecognised.
   EXPECT_EQ(RepairAll({u"\uFFFD\uFFFD\uFFFD"}, {"\xB0\xB1\xB2"})[0], u"\uFFFD\uFFFD\uFFFD");
 }
 
 TEST(NameRepair, TheDirectoryDecidesWhatOneNameCannot) {
-  // "èaj" could be real text ("è" is a letter of French), but beside names
-  // that 1250 read as 1252 garbled it is "čaj".
-  const std::vector<std::u16string> garbled = {u"èaj.txt", u"Pøíliš.txt", u"Dvoøák.txt", u"kùò.txt",
-                                               u"plain.txt"};
-  EXPECT_EQ(RepairAlone(garbled[0]), garbled[0]);
-  const std::vector<std::u16string> repaired = RepairAll(garbled);
-  EXPECT_EQ(Narrow(repaired[0]), Narrow(u"čaj.txt"));
+  // Alone, "kùò.txt" could be real text (Italian has both letters) and
+  // "µumava - ⁿeka.jpg" holds only signs before words, as "µm" and "©Foto"
+  // do; beside names that prove the same way of garbling they are "kůň.txt"
+  // and "Šumava - Řeka.jpg".
+  for (const std::u16string& name :
+       {std::u16string(u"kùò.txt"), std::u16string(u"µumava - ⁿeka.jpg")})
+    EXPECT_EQ(RepairAlone(name), name);
+  const std::vector<std::u16string> repaired =
+      RepairAll({u"kùò.txt", u"Pøíliš.txt", u"Dvoøák.txt", u"plain.txt", u"Crème.txt"});
+  EXPECT_EQ(Narrow(repaired[0]), Narrow(u"kůň.txt"));
   EXPECT_EQ(Narrow(repaired[1]), Narrow(u"Příliš.txt"));
-  EXPECT_EQ(repaired[4], u"plain.txt");
+  EXPECT_EQ(repaired[3], u"plain.txt");
+  // "Crème" reads as a French word as it is: the directory does not decide it.
+  EXPECT_EQ(repaired[4], u"Crème.txt");
+  EXPECT_EQ(Narrow(RepairAll({u"µumava - ⁿeka.jpg", u"P²íliτ.txt", u"kàσ.txt"})[0]),
+            Narrow(u"Šumava - Řeka.jpg"));
 
-  // One proven garble is not enough to touch a real name beside it.
-  EXPECT_EQ(RepairAll({u"Crème.txt", u"Pøíliš.txt"})[0], u"Crème.txt");
+  // One proven garble is not enough to touch a name beside it.
+  EXPECT_EQ(RepairAll({u"kùò.txt", u"Pøíliš.txt"})[0], u"kùò.txt");
+}
+
+// Names that mix a clean word with one odd letter, names of one or two
+// letters, names made only of signs, a few garbled names among many clean
+// ones: each clean name stays, each garbled name is restored exactly or
+// left alone.
+TEST(NameRepair, BadInputLosesNothing) {
+  const std::vector<std::u16string> clean = {u"Dokument ø.txt",
+                                             u"Haus ß",
+                                             u"é",
+                                             u"ú",
+                                             u"£",
+                                             u"ø.txt",
+                                             u"èà",
+                                             u"ºª",
+                                             u"±×÷",
+                                             u"°²³",
+                                             u"…",
+                                             u"«»",
+                                             u"©®™",
+                                             u"½¼¾",
+                                             u"€£¥",
+                                             u"µ",
+                                             u"Ω",
+                                             u"σ",
+                                             u"øæ.jpg",
+                                             u"ßü"};
+  std::vector<std::u16string> names = clean;
+  names.insert(names.end(), {u"P²íliτ.txt", u"Pøíliš.txt", u"Ïðèâåò.txt"});
+  const std::vector<std::u16string> meant = {u"Příliš.txt", u"Příliš.txt", u"Привет.txt"};
+  for (const std::vector<std::u16string>& set : {clean, names}) {
+    const std::vector<std::u16string> repaired = RepairAll(set);
+    for (std::size_t i = 0; i < set.size(); ++i) {
+      if (i < clean.size()) {
+        EXPECT_EQ(Narrow(repaired[i]), Narrow(set[i]));
+        EXPECT_EQ(Narrow(RepairAlone(set[i])), Narrow(set[i]));
+      } else if (repaired[i] != set[i]) {
+        EXPECT_EQ(Narrow(repaired[i]), Narrow(meant[i - clean.size()]));
+      }
+    }
+  }
 }
 
 TEST(NameRepair, OnlyTheSetOfNamesCountsNotTheirOrder) {

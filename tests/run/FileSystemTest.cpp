@@ -26,10 +26,10 @@ TEST_F(FileSystem, InvalidUtf8NamesAreRenamedByTheirOwnBytes) {
   Tree.MakeDir("r");
   // Bytes that no code page the repair knows makes a word of.
   Tree.MakeFile("r/caf\xFF.txt", "ff");
-  Tree.MakeFile("r/caf\xFE.txt", "fe");
+  Tree.MakeFile("r/caf\xDF.txt", "fe");
 
   PreviewThenRun(Options("r"));  // "caf?.txt": refused
-  EXPECT_EQ(Tree.List("r"), (Names{"caf\xFE.txt", "caf\xFF.txt"}));
+  EXPECT_EQ(Tree.List("r"), (Names{"caf\xDF.txt", "caf\xFF.txt"}));
   const std::string decoded = Tree.At("r/caf\xEF\xBF\xBD.txt");
   EXPECT_EQ(LogRows(Engine.Log()), (Rows{{decoded, lkFailed}, {decoded, lkFailed}}));
 

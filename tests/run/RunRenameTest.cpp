@@ -325,6 +325,11 @@ TEST_F(RenameRun, StoppedRunLeavesTheTreeAsFarAsItsLogSays) {
 TEST_F(RenameRun, GarbledNamesAreRenamedAsTheyWereMeant) {
   Tree.MakeDir("zip");
   Tree.MakeFile("zip/P²íliτ ºlu£ouƒk∞ kàσ.txt");  // 852 read as 437
+  Tree.MakeFile("zip/úp╪l.txt");
+  Tree.MakeFile("zip/╘ábelské ódy.txt");
+  Tree.MakeFile("zip/kàσ.txt");
+  // Only signs before words, as in "µm": repaired as the rest of its
+  // directory proves.
   Tree.MakeFile("zip/µumava - ⁿeka.jpg");
   Tree.MakeFile(
       "zip/\x8A"
@@ -332,15 +337,19 @@ TEST_F(RenameRun, GarbledNamesAreRenamedAsTheyWereMeant) {
   Tree.MakeFile("zip/Café № 5 ½.txt");
   PreviewThenRun(Options("zip"));
 
-  EXPECT_EQ(Tree.List("zip"),
-            (std::vector<std::string>{"Café № 5 ½.txt", "Prilis zlutoucky kun.txt",
-                                      "Skoda zlutoucka.txt", "Sumava - Reka.jpg"}));
+  EXPECT_EQ(
+      Tree.List("zip"),
+      (std::vector<std::string>{"Café № 5 ½.txt", "Prilis zlutoucky kun.txt", "Skoda zlutoucka.txt",
+                                "Sumava - Reka.jpg", "dabelske ody.txt", "kun.txt", "upel.txt"}));
   // The log shows a name as found; one that is not UTF-8 as read in the code
   // page it was recognised in.
   const std::string dir = Tree.At("zip") + "/";
   Rows rows = LogRows(Engine.Log()), expected = {{dir + "Café № 5 ½.txt", lkFailed},
                                                  {dir + "P²íliτ ºlu£ouƒk∞ kàσ.txt", lkFileRenamed},
                                                  {dir + "Škoda žluťoučká.txt", lkFileRenamed},
+                                                 {dir + "úp╪l.txt", lkFileRenamed},
+                                                 {dir + "kàσ.txt", lkFileRenamed},
+                                                 {dir + "╘ábelské ódy.txt", lkFileRenamed},
                                                  {dir + "µumava - ⁿeka.jpg", lkFileRenamed}};
   std::sort(rows.begin(), rows.end());
   std::sort(expected.begin(), expected.end());
