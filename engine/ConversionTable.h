@@ -45,7 +45,3 @@ class TConversionTable {
   std::vector<std::size_t> FTranslationStart;  // starts with 0
   std::u16string FTranslations;
 };
-
-// The 66 lines the window shows before any stored settings are loaded:
-// the Russian alphabet to Latin letters, capitals first.
-const std::vector<std::u16string>& DefaultTable();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ConversionTable.h"
+#include "DefaultTable.h"
 
 namespace {
 

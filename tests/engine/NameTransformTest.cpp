@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "DefaultTable.h"
 #include "Diacritics.h"
 #include "NameTransform.h"
 

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <map>
 
+#include "DefaultTable.h"
 #include "NameRepair.h"
 #include "NameTransform.h"
 #include "NativeName.h"

@@ -29,7 +29,7 @@
 
 #include "AppVersion.h"
 #include "ApplicationSetup.h"
-#include "ConversionTable.h"
+#include "DefaultTable.h"
 #include "LogListBox.h"
 #include "RadioGroup.h"
 #include "Settings.h"

@@ -23,8 +23,8 @@
 #include <gtest/gtest.h>
 
 #include "AppVersion.h"
-#include "ConversionTable.h"
 #include "CzechText.h"
+#include "DefaultTable.h"
 #include "FakeView.h"
 #include "LogList.h"
 #include "MemoLines.h"

@@ -1,6 +1,6 @@
 #include "RenameOptions.h"
 
-#include "ConversionTable.h"
+#include "DefaultTable.h"
 
 TRenameOptions TRenameOptions::Defaults() {
   TRenameOptions options;
