@@ -11,8 +11,6 @@
 #include <utility>
 #include <vector>
 
-#include "Links.h"
-
 namespace {
 
 constexpr wchar_t WindowClassName[] = L"TfValtrin";
@@ -30,21 +28,6 @@ std::wstring WindowText(HWND window) {
   text.resize(
       static_cast<std::size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
   return text;
-}
-
-bool IsRadio(const TControlDef& control) {
-  return control.Kind == TControlKind::RadioButton || control.Kind == TControlKind::RadioItem;
-}
-
-std::wstring CaptionOf(const TControlDef& control) {
-  switch (control.Id) {
-    case idlAuthor:
-      return Wide(Links::kAuthorName);
-    case idlWeb:
-      return Wide(Links::kWebAddress);
-    default:
-      return control.Text;
-  }
 }
 
 HFONT CreateWindowFont(int dpi, bool bold, bool underline) {
@@ -199,7 +182,7 @@ RECT TWin32View::Place(const TControlDef& control) const {
   RECT place{origin.x + Scale(control.Left), origin.y + Scale(control.Top), 0, 0};
   if (control.Kind == TControlKind::Label || control.Kind == TControlKind::Link) {
     // As large as the text, in the label's own font.
-    const std::wstring text = CaptionOf(control);
+    const std::wstring text = Wide(control.Text);
     const HDC canvas = GetDC(FHandle);
     const HGDIOBJ old = SelectObject(canvas, control.Id == idLabel4 ? FBoldFont : FFont);
     SIZE size{};
@@ -218,15 +201,10 @@ RECT TWin32View::Place(const TControlDef& control) const {
 }
 
 void TWin32View::CreateControls() {
-  const TControlDef* previous = nullptr;
-  for (const TControlDef& control : WindowLayout()) {
-    // Each control starts a group of its own for the arrow keys, except the
-    // radio buttons that follow the first of their group.
-    const bool followsRadio =
-        IsRadio(control) && previous && IsRadio(*previous) && previous->Parent == control.Parent;
-    CreateControl(control, Place(control), followsRadio ? 0 : WS_GROUP);
-    previous = &control;
-  }
+  // Each control starts a group of its own for the arrow keys, except the
+  // radio buttons that follow the first of their group.
+  for (const TControlDef& control : ControlTable())
+    CreateControl(control, Place(control), FollowsRadio(control) ? 0 : WS_GROUP);
   // The header and the line under it lie below the label on them.
   for (const TControlId id : {idPanel1, idBevel1})
     SetWindowPos(Control(id), HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
@@ -239,7 +217,7 @@ void TWin32View::CreateControls() {
 HWND TWin32View::CreateControl(const TControlDef& control, RECT place, DWORD groupStyle) {
   const TControlClass controlClass = ControlClass(control);
   const HWND window =
-      CreateWindowExW(controlClass.ExStyle, controlClass.Name, CaptionOf(control).c_str(),
+      CreateWindowExW(controlClass.ExStyle, controlClass.Name, Wide(control.Text).c_str(),
                       WS_CHILD | WS_VISIBLE | groupStyle | controlClass.Style, place.left,
                       place.top, place.right - place.left, place.bottom - place.top, FHandle,
                       reinterpret_cast<HMENU>(static_cast<INT_PTR>(control.Id)),
