@@ -28,10 +28,10 @@
 #include <tuple>
 
 #include "AppVersion.h"
-#include "ApplicationSetup.h"
 #include "ControlTable.h"
 #include "ConversionTable.h"
-#include "LogListBox.h"
+#include "QtApplicationSetup.h"
+#include "QtLogListBox.h"
 #include "RadioGroup.h"
 #include "Settings.h"
 #include "StateSandbox.h"

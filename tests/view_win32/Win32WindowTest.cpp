@@ -18,13 +18,13 @@
 
 #include <gtest/gtest.h>
 
-#include "ApplicationSetup.h"
-#include "LogListBox.h"
 #include "Settings.h"
 #include "SettingsKey.h"
 #include "SettingsSandbox.h"
 #include "StateSandbox.h"
 #include "TempDir.h"
+#include "Win32ApplicationSetup.h"
+#include "Win32LogListBox.h"
 #include "Win32View.h"
 #include "WindowLayout.h"
 

@@ -25,7 +25,7 @@
 #include "Bevel.h"
 #include "ControlTable.h"
 #include "LinkLabel.h"
-#include "LogListBox.h"
+#include "QtLogListBox.h"
 #include "RadioGroup.h"
 #include "RunInputFilter.h"
 #include "UpperCaseEdit.h"

@@ -1,4 +1,4 @@
-#include "LogListBox.h"
+#include "QtLogListBox.h"
 
 #include <QAction>
 #include <QContextMenuEvent>
