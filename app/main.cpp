@@ -5,7 +5,7 @@
 
 #include <QApplication>
 
-#include "ApplicationSetup.h"
+#include "QtApplicationSetup.h"
 #include "TerminationRequest.h"
 #include "ValtrinWindow.h"
 

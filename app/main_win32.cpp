@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "ApplicationSetup.h"
+#include "Win32ApplicationSetup.h"
 #include "Win32View.h"
 
 namespace {

@@ -16,7 +16,7 @@
 #include <string>
 
 #include "LogList.h"
-#include "LogListBox.h"
+#include "QtLogListBox.h"
 #include "RenameLog.h"
 
 namespace {

@@ -4,14 +4,16 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 
-bool TRunInputFilter::eventFilter(QObject* watched, QEvent* event) {
+// The user's input as the rule of the run tells it apart; nullopt for
+// what is not the user's input.
+std::optional<TRunInput> TRunInputFilter::InputOf(QObject* watched, QEvent* event) const {
   switch (event->type()) {
     case QEvent::KeyPress: {
       const auto* key = static_cast<QKeyEvent*>(event);
-      if (key->key() == Qt::Key_Escape &&
-          (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier)
-        FCancel->click();
-      return true;
+      return key->key() == Qt::Key_Escape &&
+                     (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier
+                 ? TRunInput::EscapePressed
+                 : TRunInput::Other;
     }
     // The mouse reaches the window first, which hands it to the control
     // under the cursor, or to the one that took the press while its button
@@ -20,12 +22,12 @@ bool TRunInputFilter::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::MouseButtonRelease:
     case QEvent::MouseButtonDblClick:
     case QEvent::MouseMove: {
-      if (watched == FCancel) return false;
-      if (!watched->isWindowType()) return true;
+      if (watched == FCancel) return TRunInput::MouseAtCancel;
+      if (!watched->isWindowType()) return TRunInput::Other;
       const auto* mouse = static_cast<QMouseEvent*>(event);
       const bool onCancel =
           FCancel->rect().contains(FCancel->mapFromGlobal(mouse->globalPosition().toPoint()));
-      return !(onCancel || FCancel->isDown());
+      return onCancel || FCancel->isDown() ? TRunInput::MouseAtCancel : TRunInput::Other;
     }
     case QEvent::KeyRelease:
     case QEvent::ShortcutOverride:
@@ -40,8 +42,23 @@ bool TRunInputFilter::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::TouchUpdate:
     case QEvent::TouchEnd:
     case QEvent::TouchCancel:
-      return true;
+      return TRunInput::Other;
     default:
-      return false;
+      return std::nullopt;
   }
+}
+
+bool TRunInputFilter::eventFilter(QObject* watched, QEvent* event) {
+  const std::optional<TRunInput> input = InputOf(watched, event);
+  if (!input) return false;
+  switch (FateDuringRun(*input)) {
+    case TRunInputFate::PassOn:
+      return false;
+    case TRunInputFate::PressCancel:
+      FCancel->click();
+      return true;
+    case TRunInputFate::Drop:
+      return true;
+  }
+  return true;
 }

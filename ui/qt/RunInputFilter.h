@@ -1,14 +1,16 @@
 #pragma once
 
 #include <QObject>
+#include <optional>
+
+#include "RunInput.h"
 
 class QAbstractButton;
 
-// What the user does while a run goes on: Esc anywhere in the window
-// presses Storno, and a click on Storno goes through; all other input (keys,
-// shortcuts, clicks elsewhere, the wheel, pop-up menus) is dropped before
-// any control sees it, so that not even the focus moves. Installed on the
-// application only while the run lets its messages through.
+// What the user does while a run goes on, as the rule of the run
+// (RunInput.h) says: Esc presses Storno, a click on Storno goes through, and
+// all other input is dropped. Installed on the application only while the
+// run lets its messages through.
 class TRunInputFilter : public QObject {
  public:
   explicit TRunInputFilter(QAbstractButton* bCancel) : FCancel(bCancel) {}
@@ -17,5 +19,7 @@ class TRunInputFilter : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  std::optional<TRunInput> InputOf(QObject* watched, QEvent* event) const;
+
   QAbstractButton* FCancel;
 };

@@ -20,39 +20,18 @@
 #include <QScreen>
 #include <QStyle>
 #include <QUrl>
-#include <utility>
+#include <map>
 
 #include "Bevel.h"
+#include "ControlTable.h"
 #include "LinkLabel.h"
-#include "Links.h"
-#include "LogListBox.h"
+#include "QtLogListBox.h"
 #include "RadioGroup.h"
 #include "RunInputFilter.h"
 #include "UpperCaseEdit.h"
 #include "WindowFont.h"
 
 namespace {
-
-// A control of the window: its name, its parent and its place, as in the
-// window's definition.
-template <class T, class... Args>
-T* Place(QWidget* parent, const char* name, int left, int top, int width, int height,
-         Args&&... args) {
-  auto* control = new T(std::forward<Args>(args)..., parent);
-  control->setObjectName(QLatin1String(name));
-  control->setGeometry(left, top, width, height);
-  return control;
-}
-
-// A label is as large as its text.
-template <class T = QLabel>
-T* PlaceLabel(QWidget* parent, const char* name, int left, int top, const QString& text) {
-  auto* label = new T(text, parent);
-  label->setObjectName(QLatin1String(name));
-  label->move(left, top);
-  label->adjustSize();
-  return label;
-}
 
 QString FromU16(std::u16string_view text) {
   return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
@@ -96,7 +75,7 @@ TValtrinWindow::TValtrinWindow(QWidget* parent) : QWidget(parent), FBehaviour(*t
   colours.setColor(QPalette::Window, colours.color(QPalette::Button));
   setPalette(colours);
   setAutoFillBackground(true);
-  setFixedSize(527, 483);
+  setFixedSize(WindowClientWidth, WindowClientHeight);
   setWindowTitle(QStringLiteral("Valtrin"));
 
   CreateControls();
@@ -106,7 +85,6 @@ TValtrinWindow::TValtrinWindow(QWidget* parent) : QWidget(parent), FBehaviour(*t
   for (QWidget* edit :
        {static_cast<QWidget*>(ePath), static_cast<QWidget*>(eMask), static_cast<QWidget*>(mTable)})
     edit->setAcceptDrops(false);
-  SetTabOrder();
   ConnectHandlers();
   FBehaviour.FormCreate();
 
@@ -116,107 +94,135 @@ TValtrinWindow::TValtrinWindow(QWidget* parent) : QWidget(parent), FBehaviour(*t
   ePath->setFocus();
 }
 
-void TValtrinWindow::CreateControls() {
-  Panel1 = Place<QWidget>(this, "Panel1", 0, 0, 527, 41);
-  QPalette white = Panel1->palette();
-  white.setColor(QPalette::Window, Qt::white);
-  Panel1->setPalette(white);
-  Panel1->setAutoFillBackground(true);
-  Label4 =
-      PlaceLabel(Panel1, "Label4", 8, 6,
-                 QStringLiteral("Utilita pro odstranění diakritiky z jmen souborů a adresářů"));
-  QFont bold = Label4->font();
-  bold.setBold(true);
-  Label4->setFont(bold);
-  Label4->adjustSize();
-  Bevel1 = Place<TBevel>(this, "Bevel1", 0, 41, 527, 9);
-
-  GroupBox1 = Place<QGroupBox>(this, "GroupBox1", 8, 48, 377, 113);
-  Label1 = PlaceLabel(GroupBox1, "Label1", 16, 19, QStringLiteral("Adresář:"));
-  ePath = Place<QLineEdit>(GroupBox1, "ePath", 96, 16, 241, 21);
-  Button1 = Place<QPushButton>(GroupBox1, "Button1", 336, 16, 21, 21, QStringLiteral("..."));
-  cSubDir =
-      Place<QCheckBox>(GroupBox1, "cSubDir", 96, 40, 241, 17, QStringLiteral("Včetně podadresářů"));
-  Label2 = PlaceLabel(GroupBox1, "Label2", 16, 67, QStringLiteral("Typy souborů:"));
-  eMask = Place<TUpperCaseEdit>(GroupBox1, "eMask", 96, 64, 241, 21, QString());
-  Label3 = PlaceLabel(GroupBox1, "Label3", 96, 88, QStringLiteral("Např:   *.JPG;*.BMP;*.GIF"));
-
-  GroupBox3 = Place<QGroupBox>(this, "GroupBox3", 8, 168, 233, 185, QStringLiteral("Nastavení"));
-  cRenDir = Place<QCheckBox>(GroupBox3, "cRenDir", 16, 17, 169, 17,
-                             QStringLiteral("Přejmenovat i adresáře"));
-  Label6 =
-      PlaceLabel(GroupBox3, "Label6", 16, 40, QStringLiteral("Znakem pro nahrazení nahradit:"));
-  cReplSpace = Place<QCheckBox>(GroupBox3, "cReplSpace", 24, 56, 169, 17, QStringLiteral("Mezery"));
-  cNonAlphaNum = Place<QCheckBox>(GroupBox3, "cNonAlphaNum", 24, 72, 169, 17,
-                                  QStringLiteral("Nealfanumerické znaky"));
-  Label7 = PlaceLabel(GroupBox3, "Label7", 16, 95, QStringLiteral("Co se znakem pro nahrazení:"));
-  cRemUndr = Place<QCheckBox>(GroupBox3, "cRemUndr", 24, 113, 177, 17, QStringLiteral("Odstranit"));
-  cReplUndr = Place<QCheckBox>(GroupBox3, "cReplUndr", 24, 129, 177, 17,
-                               QStringLiteral("Nahradit mezerami"));
-  cRemSpace = Place<QCheckBox>(GroupBox3, "cRemSpace", 16, 160, 177, 17,
-                               QStringLiteral("Odstranit mezery"));
-
-  GroupBox2 =
-      Place<QGroupBox>(this, "GroupBox2", 248, 168, 137, 112, QStringLiteral("Velikost písmen"));
-  rNoChangeName = Place<QRadioButton>(GroupBox2, "rNoChangeName", 13, 16, 113, 17,
-                                      QStringLiteral("Beze změny"));
-  rUpperName = Place<QRadioButton>(GroupBox2, "rUpperName", 13, 39, 121, 17,
-                                   QStringLiteral("Na velká písmena"));
-  rLowerName = Place<QRadioButton>(GroupBox2, "rLowerName", 13, 64, 121, 17,
-                                   QStringLiteral("Na malá písmena"));
-
-  rgReplChar = Place<TRadioGroup>(
-      this, "rgReplChar", 247, 286, 138, 67, QStringLiteral("Znak pro nahrazení"),
-      QStringList{QStringLiteral("Podtržítko"), QStringLiteral("Pomlčka")});
-
-  lbMessage = Place<TLogListBox>(this, "lbMessage", 8, 359, 377, 84, FBehaviour.Log());
-
-  GroupBox4 =
-      Place<QGroupBox>(this, "GroupBox4", 391, 47, 130, 428, QStringLiteral("Konverzní tabulka"));
-  Label9 = PlaceLabel(GroupBox4, "Label9", 8, 22, QStringLiteral("znak=řetežec"));
-  mTable = Place<QPlainTextEdit>(GroupBox4, "mTable", 3, 41, 124, 352);
-  mTable->setLineWrapMode(QPlainTextEdit::NoWrap);
-  mTable->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  mTable->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  mTable->setTabChangesFocus(true);
-  cUseTable =
-      Place<QCheckBox>(GroupBox4, "cUseTable", 8, 400, 119, 17, QStringLiteral("Použít tabulku"));
-
-  Label5 = PlaceLabel(this, "Label5", 16, 452, QStringLiteral("Autor:"));
-  lAuthor = PlaceLabel<TLinkLabel>(this, "lAuthor", 56, 452, FromU16(Links::kAuthorName));
-  lWeb = PlaceLabel<TLinkLabel>(this, "lWeb", 19, 466, FromU16(Links::kWebAddress));
-
-  bOK = Place<QPushButton>(this, "bOK", 216, 449, 75, 25, QStringLiteral("&OK"));
-  bOK->setDefault(true);
-  bCancel = Place<QPushButton>(this, "bCancel", 304, 449, 75, 25, QStringLiteral("&Storno"));
-  // Enter on a focused button presses that button, as in any dialog.
-  for (QPushButton* button : {Button1, bOK, bCancel}) button->setAutoDefault(true);
+// The controls of the table, each at its place in its parent; a label is as
+// large as its text.
+QWidget* TValtrinWindow::MakeControl(const TControlDef& control, QWidget* parent) {
+  const QString text = FromU16(control.Text);
+  QWidget* made = nullptr;
+  switch (control.Kind) {
+    case TControlKind::Panel: {
+      made = new QWidget(parent);
+      QPalette white = made->palette();
+      white.setColor(QPalette::Window, Qt::white);
+      made->setPalette(white);
+      made->setAutoFillBackground(true);
+      break;
+    }
+    case TControlKind::Bevel:
+      made = new TBevel(parent);
+      break;
+    case TControlKind::Label:
+      made = new QLabel(text, parent);
+      break;
+    case TControlKind::Link:
+      made = new TLinkLabel(text, parent);
+      break;
+    case TControlKind::GroupBox:
+      made = new QGroupBox(text, parent);
+      break;
+    case TControlKind::RadioGroup: {
+      QStringList items;
+      for (const TControlDef& item : ControlTable())
+        if (item.Kind == TControlKind::RadioItem && item.Parent == control.Id)
+          items.append(FromU16(item.Text));
+      made = new TRadioGroup(text, items, parent);
+      break;
+    }
+    case TControlKind::RadioItem:
+      return nullptr;  // made by its radio group
+    case TControlKind::Edit:
+      made = new QLineEdit(text, parent);
+      break;
+    case TControlKind::UpperEdit:
+      made = new TUpperCaseEdit(text, parent);
+      break;
+    case TControlKind::Memo: {
+      auto* memo = new QPlainTextEdit(text, parent);
+      memo->setLineWrapMode(QPlainTextEdit::NoWrap);
+      memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+      memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+      memo->setTabChangesFocus(true);
+      made = memo;
+      break;
+    }
+    case TControlKind::Button: {
+      auto* button = new QPushButton(text, parent);
+      // Enter on a focused button presses that button, as in any dialog.
+      button->setAutoDefault(true);
+      button->setDefault(control.Id == idOK);
+      made = button;
+      break;
+    }
+    case TControlKind::CheckBox:
+      made = new QCheckBox(text, parent);
+      break;
+    case TControlKind::RadioButton:
+      made = new QRadioButton(text, parent);
+      break;
+    case TControlKind::LogList:
+      made = new TLogListBox(FBehaviour.Log(), parent);
+      break;
+  }
+  made->setObjectName(QLatin1String(control.Name));
+  if (control.Id == idLabel4) {
+    QFont bold = made->font();
+    bold.setBold(true);
+    made->setFont(bold);
+  }
+  made->move(control.Left, control.Top);
+  if (control.Kind == TControlKind::Label || control.Kind == TControlKind::Link)
+    made->adjustSize();
+  else
+    made->resize(control.Width, control.Height);
+  return made;
 }
 
-// Group by group, each group's controls in the order of their rows, so the
-// path is the first stop.
-void TValtrinWindow::SetTabOrder() {
-  const QList<QWidget*> order{ePath,
-                              Button1,
-                              cSubDir,
-                              eMask,
-                              bOK,
-                              bCancel,
-                              lbMessage,
-                              rNoChangeName,
-                              rUpperName,
-                              rLowerName,
-                              cRenDir,
-                              cReplSpace,
-                              cNonAlphaNum,
-                              cRemUndr,
-                              cReplUndr,
-                              cRemSpace,
-                              rgReplChar->Item(0),
-                              rgReplChar->Item(1),
-                              mTable,
-                              cUseTable};
-  for (qsizetype i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
+// In the table's order, which is the order of Tab: group by group, each
+// group's controls in the order of their rows, so the path is the first
+// stop.
+void TValtrinWindow::CreateControls() {
+  std::map<TControlId, QWidget*> made;
+  QWidget* previousStop = nullptr;
+  for (const TControlDef& control : ControlTable()) {
+    QWidget* parent = control.Parent ? made.at(control.Parent) : this;
+    QWidget* widget = control.Kind == TControlKind::RadioItem
+                          ? static_cast<TRadioGroup*>(parent)->Item(control.Id - idrgReplChar0)
+                          : MakeControl(control, parent);
+    made[control.Id] = widget;
+    if (TakesFocus(control)) {
+      if (previousStop) QWidget::setTabOrder(previousStop, widget);
+      previousStop = widget;
+    }
+  }
+  // The header and the line under it lie below the group boxes that reach
+  // over them.
+  made.at(idBevel1)->lower();
+  made.at(idPanel1)->lower();
+
+  auto control = [&made]<class T>(T*& member, TControlId id) {
+    member = static_cast<T*>(made.at(id));
+  };
+  control(ePath, idePath);
+  control(Button1, idButton1);
+  control(cSubDir, idcSubDir);
+  control(eMask, ideMask);
+  control(bOK, idOK);
+  control(bCancel, idCancel);
+  control(lbMessage, idlbMessage);
+  control(rNoChangeName, idrNoChangeName);
+  control(rUpperName, idrUpperName);
+  control(rLowerName, idrLowerName);
+  control(cRenDir, idcRenDir);
+  control(cReplSpace, idcReplSpace);
+  control(cNonAlphaNum, idcNonAlphaNum);
+  control(cRemUndr, idcRemUndr);
+  control(cReplUndr, idcReplUndr);
+  control(cRemSpace, idcRemSpace);
+  control(rgReplChar, idrgReplChar);
+  control(mTable, idmTable);
+  control(cUseTable, idcUseTable);
+  control(lAuthor, idlAuthor);
+  control(lWeb, idlWeb);
 }
 
 void TValtrinWindow::ConnectHandlers() {

@@ -2,18 +2,16 @@
 
 #include <QWidget>
 
+#include "ControlTable.h"
 #include "ValtrinView.h"
 #include "uValtrin.h"
 
 class QAbstractButton;
 class QCheckBox;
-class QGroupBox;
-class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
-class TBevel;
 class TLinkLabel;
 class TLogListBox;
 class TRadioGroup;
@@ -72,45 +70,31 @@ class TValtrinWindow : public QWidget, public IValtrinView {
   void ApplicationQuitting();
 
  private:
+  QWidget* MakeControl(const TControlDef& control, QWidget* parent);
   void CreateControls();
-  void SetTabOrder();
   void ConnectHandlers();
   QWidget* Control(TControl control) const;
   QAbstractButton* Button(TControl control) const;
 
   TfValtrin FBehaviour;  // first, so that the log exists for the list
 
-  QWidget* Panel1;
-  QLabel* Label4;
-  TBevel* Bevel1;
-  QGroupBox* GroupBox1;
-  QLabel* Label1;
   QLineEdit* ePath;
   QPushButton* Button1;
   QCheckBox* cSubDir;
-  QLabel* Label2;
   TUpperCaseEdit* eMask;
-  QLabel* Label3;
-  QGroupBox* GroupBox3;
   QCheckBox* cRenDir;
-  QLabel* Label6;
   QCheckBox* cReplSpace;
   QCheckBox* cNonAlphaNum;
-  QLabel* Label7;
   QCheckBox* cRemUndr;
   QCheckBox* cReplUndr;
   QCheckBox* cRemSpace;
-  QGroupBox* GroupBox2;
   QRadioButton* rNoChangeName;
   QRadioButton* rUpperName;
   QRadioButton* rLowerName;
   TRadioGroup* rgReplChar;
   TLogListBox* lbMessage;
-  QGroupBox* GroupBox4;
-  QLabel* Label9;
   QPlainTextEdit* mTable;
   QCheckBox* cUseTable;
-  QLabel* Label5;
   TLinkLabel* lAuthor;
   TLinkLabel* lWeb;
   QPushButton* bOK;

@@ -11,7 +11,8 @@
 #include <utility>
 #include <vector>
 
-#include "Links.h"
+#include "PopupMenu.h"
+#include "RunInput.h"
 
 namespace {
 
@@ -20,6 +21,18 @@ constexpr wchar_t WindowClassName[] = L"TfValtrin";
 constexpr int idCopyLog = 1001;
 constexpr int idPreview = 1002;
 constexpr int idUndo = 1003;
+
+int MenuId(TMenuCommand command) {
+  switch (command) {
+    case TMenuCommand::CopyLog:
+      return idCopyLog;
+    case TMenuCommand::Preview:
+      return idPreview;
+    case TMenuCommand::Undo:
+      return idUndo;
+  }
+  return 0;
+}
 
 // wchar_t and char16_t are both UTF-16 code units on Windows.
 std::wstring Wide(std::u16string_view text) { return {text.begin(), text.end()}; }
@@ -30,21 +43,6 @@ std::wstring WindowText(HWND window) {
   text.resize(
       static_cast<std::size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
   return text;
-}
-
-bool IsRadio(const TControlDef& control) {
-  return control.Kind == TControlKind::RadioButton || control.Kind == TControlKind::RadioItem;
-}
-
-std::wstring CaptionOf(const TControlDef& control) {
-  switch (control.Id) {
-    case idlAuthor:
-      return Wide(Links::kAuthorName);
-    case idlWeb:
-      return Wide(Links::kWebAddress);
-    default:
-      return control.Text;
-  }
 }
 
 HFONT CreateWindowFont(int dpi, bool bold, bool underline) {
@@ -137,14 +135,15 @@ bool TWin32View::Create(bool show, int dpi) {
   FBoldFont = CreateWindowFont(FDpi, true, false);
   FUnderlineFont = CreateWindowFont(FDpi, false, true);
   FWhite = CreateSolidBrush(RGB(255, 255, 255));
-  // Keys that no edit of the window takes for itself, in either toolkit
-  // (Ctrl+Z and Ctrl+Y undo and redo the typing; Ctrl+Alt is AltGr on a
-  // Czech keyboard), named after the items' underlined letters.
-  ACCEL shortcuts[] = {
-      {FVIRTKEY | FCONTROL | FSHIFT, 'N', idPreview},
-      {FVIRTKEY | FCONTROL | FSHIFT, 'V', idUndo},
-  };
-  FShortcuts = CreateAcceleratorTableW(shortcuts, 2);
+  // The menu's shortcuts that work wherever the focus is; the list takes
+  // its own.
+  std::vector<ACCEL> shortcuts;
+  for (const TMenuItem& item : PopupMenuItems())
+    if (item.WholeWindow)
+      shortcuts.push_back(
+          {static_cast<BYTE>(FVIRTKEY | FCONTROL | (item.ShortcutShift ? FSHIFT : 0)),
+           static_cast<WORD>(item.ShortcutKey), static_cast<WORD>(MenuId(item.Command))});
+  FShortcuts = CreateAcceleratorTableW(shortcuts.data(), static_cast<int>(shortcuts.size()));
   lbMessage = std::make_unique<TLogListBox>(FForm.Log(), FDpi);
 
   // A single fixed border and the system menu with its close button only.
@@ -199,7 +198,7 @@ RECT TWin32View::Place(const TControlDef& control) const {
   RECT place{origin.x + Scale(control.Left), origin.y + Scale(control.Top), 0, 0};
   if (control.Kind == TControlKind::Label || control.Kind == TControlKind::Link) {
     // As large as the text, in the label's own font.
-    const std::wstring text = CaptionOf(control);
+    const std::wstring text = Wide(control.Text);
     const HDC canvas = GetDC(FHandle);
     const HGDIOBJ old = SelectObject(canvas, control.Id == idLabel4 ? FBoldFont : FFont);
     SIZE size{};
@@ -218,15 +217,10 @@ RECT TWin32View::Place(const TControlDef& control) const {
 }
 
 void TWin32View::CreateControls() {
-  const TControlDef* previous = nullptr;
-  for (const TControlDef& control : WindowLayout()) {
-    // Each control starts a group of its own for the arrow keys, except the
-    // radio buttons that follow the first of their group.
-    const bool followsRadio =
-        IsRadio(control) && previous && IsRadio(*previous) && previous->Parent == control.Parent;
-    CreateControl(control, Place(control), followsRadio ? 0 : WS_GROUP);
-    previous = &control;
-  }
+  // Each control starts a group of its own for the arrow keys, except the
+  // radio buttons that follow the first of their group.
+  for (const TControlDef& control : ControlTable())
+    CreateControl(control, Place(control), FollowsRadio(control) ? 0 : WS_GROUP);
   // The header and the line under it lie below the label on them.
   for (const TControlId id : {idPanel1, idBevel1})
     SetWindowPos(Control(id), HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
@@ -239,7 +233,7 @@ void TWin32View::CreateControls() {
 HWND TWin32View::CreateControl(const TControlDef& control, RECT place, DWORD groupStyle) {
   const TControlClass controlClass = ControlClass(control);
   const HWND window =
-      CreateWindowExW(controlClass.ExStyle, controlClass.Name, CaptionOf(control).c_str(),
+      CreateWindowExW(controlClass.ExStyle, controlClass.Name, Wide(control.Text).c_str(),
                       WS_CHILD | WS_VISIBLE | groupStyle | controlClass.Style, place.left,
                       place.top, place.right - place.left, place.bottom - place.top, FHandle,
                       reinterpret_cast<HMENU>(static_cast<INT_PTR>(control.Id)),
@@ -378,12 +372,15 @@ LRESULT TWin32View::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       ShowLogMenu(lParam);
       return 0;
     case WM_VKEYTOITEM:
-      // Ctrl+C in the log list, the pop-up menu's shortcut.
+      // The pop-up menu's shortcuts that belong to the list (Ctrl+C).
       if (reinterpret_cast<HWND>(lParam) != Control(idlbMessage)) break;
-      if (LOWORD(wParam) == 'C' && GetKeyState(VK_CONTROL) < 0 && GetKeyState(VK_MENU) >= 0) {
-        FForm.Koprovatlogdoschrnky1Click();
-        return -2;
-      }
+      for (const TMenuItem& item : PopupMenuItems())
+        if (!item.WholeWindow && LOWORD(wParam) == item.ShortcutKey &&
+            GetKeyState(VK_CONTROL) < 0 && GetKeyState(VK_MENU) >= 0 &&
+            (!item.ShortcutShift || GetKeyState(VK_SHIFT) < 0)) {
+          OnCommand(MenuId(item.Command), BN_CLICKED);
+          return -2;
+        }
       return -1;
     default:
       break;
@@ -495,12 +492,14 @@ void TWin32View::ShowLogMenu(LPARAM where) {
   }
   FForm.PopupMenuPopup();
   const HMENU menu = CreatePopupMenu();
-  AppendMenuW(menu, MF_STRING, idCopyLog, L"Kopírovat log do schránky\tCtrl+C");
-  AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
-  AppendMenuW(menu, MF_STRING | (FPreviewEnabled ? 0 : MF_GRAYED), idPreview,
-              L"&Náhled přejmenování\tCtrl+Shift+N");
-  AppendMenuW(menu, MF_STRING | (FUndoEnabled ? 0 : MF_GRAYED), idUndo,
-              L"&Vrátit poslední přejmenování\tCtrl+Shift+V");
+  for (const TMenuItem& item : PopupMenuItems()) {
+    if (item.SeparatorBefore) AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+    const bool enabled = item.Command == TMenuCommand::Preview ? FPreviewEnabled
+                         : item.Command == TMenuCommand::Undo  ? FUndoEnabled
+                                                               : true;
+    AppendMenuW(menu, MF_STRING | (enabled ? 0 : MF_GRAYED), MenuId(item.Command),
+                Wide(std::u16string(item.Text) + u'\t' + ShortcutText(item)).c_str());
+  }
   const int chosen =
       TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, at.x, at.y, 0, FHandle, nullptr);
   DestroyMenu(menu);
@@ -658,13 +657,23 @@ void TWin32View::PumpMessages() {
 // close the window instead); the mouse reaches Storno alone, which holds it
 // while its button is down.
 bool TWin32View::LetThroughDuringRun(const MSG& message) {
-  if (message.message == WM_KEYDOWN && message.wParam == VK_ESCAPE) {
-    SendMessageW(FHandle, WM_COMMAND, MAKEWPARAM(idCancel, BN_CLICKED),
-                 reinterpret_cast<LPARAM>(Control(idCancel)));
-    return false;
+  TRunInput input = TRunInput::Other;
+  if (message.message == WM_KEYDOWN && message.wParam == VK_ESCAPE)
+    input = TRunInput::EscapePressed;
+  else if (message.hwnd == Control(idCancel) && message.message >= WM_MOUSEFIRST &&
+           message.message <= WM_MOUSELAST)
+    input = TRunInput::MouseAtCancel;
+  switch (FateDuringRun(input)) {
+    case TRunInputFate::PassOn:
+      return true;
+    case TRunInputFate::PressCancel:
+      SendMessageW(FHandle, WM_COMMAND, MAKEWPARAM(idCancel, BN_CLICKED),
+                   reinterpret_cast<LPARAM>(Control(idCancel)));
+      return false;
+    case TRunInputFate::Drop:
+      return false;
   }
-  return message.hwnd == Control(idCancel) && message.message >= WM_MOUSEFIRST &&
-         message.message <= WM_MOUSELAST;
+  return false;
 }
 
 void RunMessageLoop(TWin32View& window) {

@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "LogListBox.h"
 #include "ValtrinView.h"
+#include "Win32LogListBox.h"
 #include "WindowLayout.h"
 #include "uValtrin.h"
 

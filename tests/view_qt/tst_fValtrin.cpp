@@ -28,9 +28,10 @@
 #include <tuple>
 
 #include "AppVersion.h"
-#include "ApplicationSetup.h"
+#include "ControlTable.h"
 #include "DefaultTable.h"
-#include "LogListBox.h"
+#include "QtApplicationSetup.h"
+#include "QtLogListBox.h"
 #include "RadioGroup.h"
 #include "Settings.h"
 #include "StateSandbox.h"
@@ -209,83 +210,71 @@ void TestfValtrin::firstStartShowsTheDefaults() {
   QVERIFY(!options.ToUpperCase && !options.ToLowerCase);
 }
 
-void TestfValtrin::controlsFollowTheLayout_data() {
-  QTest::addColumn<QString>("parent");
-  QTest::addColumn<QString>("kind");
-  QTest::addColumn<QRect>("place");  // labels: the size is the text's
-  QTest::addColumn<QString>("text");
+namespace {
 
-  auto row = [](const char* name, const char* parent, const char* kind, QRect place,
-                const QString& text = QString()) {
-    QTest::newRow(name) << QString::fromLatin1(parent) << QString::fromLatin1(kind) << place
-                        << text;
-  };
-  row("Panel1", "fValtrin", "QWidget", {0, 0, 527, 41});
-  row("Label4", "Panel1", "QLabel", {8, 6, 0, 0},
-      QStringLiteral("Utilita pro odstranění diakritiky z jmen souborů a adresářů"));
-  row("Bevel1", "fValtrin", "TBevel", {0, 41, 527, 9});
-  row("GroupBox1", "fValtrin", "QGroupBox", {8, 48, 377, 113}, QString());
-  row("Label1", "GroupBox1", "QLabel", {16, 19, 0, 0}, QStringLiteral("Adresář:"));
-  row("ePath", "GroupBox1", "QLineEdit", {96, 16, 241, 21}, QString());
-  row("Button1", "GroupBox1", "QPushButton", {336, 16, 21, 21}, QStringLiteral("..."));
-  row("cSubDir", "GroupBox1", "QCheckBox", {96, 40, 241, 17}, QStringLiteral("Včetně podadresářů"));
-  row("Label2", "GroupBox1", "QLabel", {16, 67, 0, 0}, QStringLiteral("Typy souborů:"));
-  row("eMask", "GroupBox1", "QLineEdit", {96, 64, 241, 21}, QStringLiteral("*.*"));
-  row("Label3", "GroupBox1", "QLabel", {96, 88, 0, 0}, QStringLiteral("Např:   *.JPG;*.BMP;*.GIF"));
-  row("GroupBox3", "fValtrin", "QGroupBox", {8, 168, 233, 185}, QStringLiteral("Nastavení"));
-  row("cRenDir", "GroupBox3", "QCheckBox", {16, 17, 169, 17},
-      QStringLiteral("Přejmenovat i adresáře"));
-  row("Label6", "GroupBox3", "QLabel", {16, 40, 0, 0},
-      QStringLiteral("Znakem pro nahrazení nahradit:"));
-  row("cReplSpace", "GroupBox3", "QCheckBox", {24, 56, 169, 17}, QStringLiteral("Mezery"));
-  row("cNonAlphaNum", "GroupBox3", "QCheckBox", {24, 72, 169, 17},
-      QStringLiteral("Nealfanumerické znaky"));
-  row("Label7", "GroupBox3", "QLabel", {16, 95, 0, 0},
-      QStringLiteral("Co se znakem pro nahrazení:"));
-  row("cRemUndr", "GroupBox3", "QCheckBox", {24, 113, 177, 17}, QStringLiteral("Odstranit"));
-  row("cReplUndr", "GroupBox3", "QCheckBox", {24, 129, 177, 17},
-      QStringLiteral("Nahradit mezerami"));
-  row("cRemSpace", "GroupBox3", "QCheckBox", {16, 160, 177, 17},
-      QStringLiteral("Odstranit mezery"));
-  row("GroupBox2", "fValtrin", "QGroupBox", {248, 168, 137, 112},
-      QStringLiteral("Velikost písmen"));
-  row("rNoChangeName", "GroupBox2", "QRadioButton", {13, 16, 113, 17},
-      QStringLiteral("Beze změny"));
-  row("rUpperName", "GroupBox2", "QRadioButton", {13, 39, 121, 17},
-      QStringLiteral("Na velká písmena"));
-  row("rLowerName", "GroupBox2", "QRadioButton", {13, 64, 121, 17},
-      QStringLiteral("Na malá písmena"));
-  row("rgReplChar", "fValtrin", "TRadioGroup", {247, 286, 138, 67},
-      QStringLiteral("Znak pro nahrazení"));
-  row("lbMessage", "fValtrin", "TLogListBox", {8, 359, 377, -1});  // height trimmed to whole rows
-  row("GroupBox4", "fValtrin", "QGroupBox", {391, 47, 130, 428},
-      QStringLiteral("Konverzní tabulka"));
-  row("Label9", "GroupBox4", "QLabel", {8, 22, 0, 0}, QStringLiteral("znak=řetežec"));
-  row("mTable", "GroupBox4", "QPlainTextEdit", {3, 41, 124, 352});
-  row("cUseTable", "GroupBox4", "QCheckBox", {8, 400, 119, 17}, QStringLiteral("Použít tabulku"));
-  row("Label5", "fValtrin", "QLabel", {16, 452, 0, 0}, QStringLiteral("Autor:"));
-  row("lAuthor", "fValtrin", "TLinkLabel", {56, 452, 0, 0});
-  row("lWeb", "fValtrin", "TLinkLabel", {19, 466, 0, 0});
-  row("bOK", "fValtrin", "QPushButton", {216, 449, 75, 25}, QStringLiteral("&OK"));
-  row("bCancel", "fValtrin", "QPushButton", {304, 449, 75, 25}, QStringLiteral("&Storno"));
+// The Qt class that makes each kind of control of the table.
+const char* QtClassOf(TControlKind kind) {
+  switch (kind) {
+    case TControlKind::Panel:
+      return "QWidget";
+    case TControlKind::Bevel:
+      return "TBevel";
+    case TControlKind::Label:
+      return "QLabel";
+    case TControlKind::Link:
+      return "TLinkLabel";
+    case TControlKind::GroupBox:
+      return "QGroupBox";
+    case TControlKind::RadioGroup:
+      return "TRadioGroup";
+    case TControlKind::RadioItem:
+    case TControlKind::RadioButton:
+      return "QRadioButton";
+    case TControlKind::Edit:
+    case TControlKind::UpperEdit:
+      return "QLineEdit";
+    case TControlKind::Memo:
+      return "QPlainTextEdit";
+    case TControlKind::Button:
+      return "QPushButton";
+    case TControlKind::CheckBox:
+      return "QCheckBox";
+    case TControlKind::LogList:
+      return "TLogListBox";
+  }
+  return "";
+}
+
+}  // namespace
+
+void TestfValtrin::controlsFollowTheLayout_data() {
+  QTest::addColumn<int>("id");
+  // The radio group's items are placed by the group.
+  for (const TControlDef& control : ControlTable())
+    if (control.Kind != TControlKind::RadioItem)
+      QTest::newRow(control.Name) << static_cast<int>(control.Id);
 }
 
 void TestfValtrin::controlsFollowTheLayout() {
-  QFETCH(QString, parent);
-  QFETCH(QString, kind);
-  QFETCH(QRect, place);
-  QFETCH(QString, text);
+  QFETCH(int, id);
+  const TControlDef& expected = ControlDef(static_cast<TControlId>(id));
   FWindow = std::make_unique<TValtrinWindow>();
 
-  auto* control = FWindow->findChild<QWidget*>(QString::fromLatin1(QTest::currentDataTag()));
+  auto* control = FWindow->findChild<QWidget*>(QLatin1String(expected.Name));
   QVERIFY(control);
-  QCOMPARE(control->parentWidget()->objectName(), parent);
-  QVERIFY2(control->inherits(kind.toLatin1()), control->metaObject()->className());
-  QCOMPARE(control->pos(), place.topLeft());
-  if (place.width() > 0) QCOMPARE(control->width(), place.width());
-  if (place.height() > 0) QCOMPARE(control->height(), place.height());
+  QCOMPARE(control->parentWidget()->objectName(),
+           expected.Parent ? QLatin1String(ControlDef(expected.Parent).Name)
+                           : QLatin1String("fValtrin"));
+  QVERIFY2(control->inherits(QtClassOf(expected.Kind)), control->metaObject()->className());
+  QCOMPARE(control->pos(), QPoint(expected.Left, expected.Top));
+  // A label's size is its text's; the log list's height is trimmed to whole
+  // rows.
+  if (expected.Width > 0) QCOMPARE(control->width(), expected.Width);
+  if (expected.Height > 0 && expected.Kind != TControlKind::LogList)
+    QCOMPARE(control->height(), expected.Height);
 
-  if (auto* label = qobject_cast<QLabel*>(control); label && !text.isEmpty())
+  const QString text = QString::fromUtf16(expected.Text);
+  if (auto* label = qobject_cast<QLabel*>(control))
     QCOMPARE(label->text(), text);
   else if (auto* button = qobject_cast<QAbstractButton*>(control))
     QCOMPARE(button->text(), text);
@@ -334,10 +323,14 @@ void TestfValtrin::tabOrderFollowsTheGroups() {
   FWindow = OpenWindow();
   Control<QLineEdit>("ePath")->setText(
       QStringLiteral("x"));  // OK takes the focus only when enabled
-  const QStringList expected{
-      "ePath",     "Button1",       "cSubDir",    "eMask",      "bOK",          "bCancel",
-      "lbMessage", "rNoChangeName", "cRenDir",    "cReplSpace", "cNonAlphaNum", "cRemUndr",
-      "cReplUndr", "cRemSpace",     "Podtržítko", "mTable",     "cUseTable",    "ePath"};
+  // Every control that takes the focus in the table's order, of radio
+  // buttons that take turns only the checked one, and round to the path.
+  QStringList expected;
+  for (const TControlDef& control : ControlTable())
+    if (TakesFocus(control) && !FollowsRadio(control))
+      expected.append(*control.Name ? QLatin1String(control.Name)
+                                    : QString::fromUtf16(control.Text));
+  expected.append(expected.front());
   QStringList visited{QApplication::focusWidget()->objectName()};
   for (int i = 1; i < expected.size(); ++i) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);

@@ -1,4 +1,4 @@
-#include "ApplicationSetup.h"
+#include "Win32ApplicationSetup.h"
 
 #include <windows.h>
 

@@ -1,4 +1,4 @@
-#include "LogListBox.h"
+#include "Win32LogListBox.h"
 
 #include "LogImages.h"
 #include "LogList.h"

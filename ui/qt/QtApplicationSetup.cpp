@@ -1,4 +1,4 @@
-#include "ApplicationSetup.h"
+#include "QtApplicationSetup.h"
 
 #include <QApplication>
 #include <QDir>

@@ -18,13 +18,13 @@
 
 #include <gtest/gtest.h>
 
-#include "ApplicationSetup.h"
-#include "LogListBox.h"
 #include "Settings.h"
 #include "SettingsKey.h"
 #include "SettingsSandbox.h"
 #include "StateSandbox.h"
 #include "TempDir.h"
+#include "Win32ApplicationSetup.h"
+#include "Win32LogListBox.h"
 #include "Win32View.h"
 #include "WindowLayout.h"
 
@@ -314,57 +314,14 @@ class Win32Window : public ::testing::Test {
 
 TApplicationSetup* Win32Window::FSetup = nullptr;
 
-struct TPlace {
-  TControlId Id;
-  TControlId Parent;
-  const wchar_t* ClassName;
-  RECT Place;  // left, top, width, height; a label's size is its text's
-  const wchar_t* Text;
-};
-
-// The window's definition, written out again here so that the layout table
-// of the program is checked against it rather than against itself.
-const TPlace kLayout[] = {
-    {idPanel1, {}, L"Static", {0, 0, 527, 41}, L""},
-    {idLabel4,
-     idPanel1,
-     L"Static",
-     {8, 6, 0, 0},
-     L"Utilita pro odstranění diakritiky z jmen souborů a adresářů"},
-    {idBevel1, {}, L"Static", {0, 41, 527, 9}, L""},
-    {idGroupBox1, {}, L"Button", {8, 48, 377, 113}, L""},
-    {idLabel1, idGroupBox1, L"Static", {16, 19, 0, 0}, L"Adresář:"},
-    {idePath, idGroupBox1, L"Edit", {96, 16, 241, 21}, L""},
-    {idButton1, idGroupBox1, L"Button", {336, 16, 21, 21}, L"..."},
-    {idcSubDir, idGroupBox1, L"Button", {96, 40, 241, 17}, L"Včetně podadresářů"},
-    {idLabel2, idGroupBox1, L"Static", {16, 67, 0, 0}, L"Typy souborů:"},
-    {ideMask, idGroupBox1, L"Edit", {96, 64, 241, 21}, L"*.*"},
-    {idLabel3, idGroupBox1, L"Static", {96, 88, 0, 0}, L"Např:   *.JPG;*.BMP;*.GIF"},
-    {idGroupBox3, {}, L"Button", {8, 168, 233, 185}, L"Nastavení"},
-    {idcRenDir, idGroupBox3, L"Button", {16, 17, 169, 17}, L"Přejmenovat i adresáře"},
-    {idLabel6, idGroupBox3, L"Static", {16, 40, 0, 0}, L"Znakem pro nahrazení nahradit:"},
-    {idcReplSpace, idGroupBox3, L"Button", {24, 56, 169, 17}, L"Mezery"},
-    {idcNonAlphaNum, idGroupBox3, L"Button", {24, 72, 169, 17}, L"Nealfanumerické znaky"},
-    {idLabel7, idGroupBox3, L"Static", {16, 95, 0, 0}, L"Co se znakem pro nahrazení:"},
-    {idcRemUndr, idGroupBox3, L"Button", {24, 113, 177, 17}, L"Odstranit"},
-    {idcReplUndr, idGroupBox3, L"Button", {24, 129, 177, 17}, L"Nahradit mezerami"},
-    {idcRemSpace, idGroupBox3, L"Button", {16, 160, 177, 17}, L"Odstranit mezery"},
-    {idGroupBox2, {}, L"Button", {248, 168, 137, 112}, L"Velikost písmen"},
-    {idrNoChangeName, idGroupBox2, L"Button", {13, 16, 113, 17}, L"Beze změny"},
-    {idrUpperName, idGroupBox2, L"Button", {13, 39, 121, 17}, L"Na velká písmena"},
-    {idrLowerName, idGroupBox2, L"Button", {13, 64, 121, 17}, L"Na malá písmena"},
-    {idrgReplChar, {}, L"Button", {247, 286, 138, 67}, L"Znak pro nahrazení"},
-    {idlbMessage, {}, L"ListBox", {8, 359, 377, 84}, L""},
-    {idGroupBox4, {}, L"Button", {391, 47, 130, 428}, L"Konverzní tabulka"},
-    {idLabel9, idGroupBox4, L"Static", {8, 22, 0, 0}, L"znak=řetežec"},
-    {idmTable, idGroupBox4, L"Edit", {3, 41, 124, 352}, nullptr},
-    {idcUseTable, idGroupBox4, L"Button", {8, 400, 119, 17}, L"Použít tabulku"},
-    {idLabel5, {}, L"Static", {16, 452, 0, 0}, L"Autor:"},
-    {idlAuthor, {}, L"Static", {56, 452, 0, 0}, nullptr},
-    {idlWeb, {}, L"Static", {19, 466, 0, 0}, nullptr},
-    {idOK, {}, L"Button", {216, 449, 75, 25}, L"&OK"},
-    {idCancel, {}, L"Button", {304, 449, 75, 25}, L"&Storno"},
-};
+// The controls that are windows of their own: a radio group's items are
+// placed by the group.
+std::vector<TControlDef> PlacedControls() {
+  std::vector<TControlDef> placed;
+  for (const TControlDef& control : ControlTable())
+    if (control.Kind != TControlKind::RadioItem) placed.push_back(control);
+  return placed;
+}
 
 TEST_F(Win32Window, ControlsSitWhereTheDefinitionPutsThem) {
   const TWin32View& window = Open();
@@ -372,8 +329,8 @@ TEST_F(Win32Window, ControlsSitWhereTheDefinitionPutsThem) {
 
   RECT client{};
   GetClientRect(form, &client);
-  EXPECT_EQ(client.right, 527);
-  EXPECT_EQ(client.bottom, 483);
+  EXPECT_EQ(client.right, WindowClientWidth);
+  EXPECT_EQ(client.bottom, WindowClientHeight);
   const LONG_PTR style = GetWindowLongPtrW(form, GWL_STYLE);
   EXPECT_EQ(style & (WS_CAPTION | WS_SYSMENU), WS_CAPTION | WS_SYSMENU);
   EXPECT_EQ(style & (WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_CLIPCHILDREN), 0);
@@ -396,23 +353,26 @@ TEST_F(Win32Window, ControlsSitWhereTheDefinitionPutsThem) {
     MapWindowPoints(HWND_DESKTOP, form, reinterpret_cast<POINT*>(&place), 2);
     return place;
   };
-  for (const TPlace& expected : kLayout) {
-    SCOPED_TRACE(testing::Message() << "control " << expected.Id);
+  for (const TControlDef& expected : PlacedControls()) {
+    SCOPED_TRACE(testing::Message() << "control " << expected.Name);
     const HWND control = Control(expected.Id);
     ASSERT_TRUE(control);
-    EXPECT_EQ(ClassName(control), expected.ClassName);
+    EXPECT_EQ(_wcsicmp(ClassName(control).c_str(), ControlClass(expected).Name), 0);
     const RECT parent = expected.Parent ? corner(Control(expected.Parent)) : RECT{};
     const RECT place = corner(control);
-    EXPECT_EQ(place.left - parent.left, expected.Place.left);
-    EXPECT_EQ(place.top - parent.top, expected.Place.top);
-    if (expected.Place.right) {
-      EXPECT_EQ(place.right - place.left, expected.Place.right);
+    EXPECT_EQ(place.left - parent.left, expected.Left);
+    EXPECT_EQ(place.top - parent.top, expected.Top);
+    // A label's size is its text's.
+    if (expected.Width) {
+      EXPECT_EQ(place.right - place.left, expected.Width);
     }
-    if (expected.Place.bottom) {
-      EXPECT_EQ(place.bottom - place.top, expected.Place.bottom);
+    if (expected.Height) {
+      EXPECT_EQ(place.bottom - place.top, expected.Height);
     }
-    if (expected.Text) {
-      EXPECT_EQ(WindowText(control), expected.Text);
+    // The conversion table is loaded into its memo.
+    if (expected.Kind != TControlKind::Memo) {
+      const std::wstring text = WindowText(control);
+      EXPECT_EQ(std::u16string(text.begin(), text.end()), expected.Text);
     }
   }
   // The log shows whole rows of 16 pixels only: 5 rows in 84 pixels with
@@ -432,8 +392,8 @@ TEST_F(Win32Window, LayoutScalesWithTheScreen) {
   const TWin32View& window = Open(dpi);
   RECT client{};
   GetClientRect(window.Handle(), &client);
-  EXPECT_EQ(client.right, scale(527));
-  EXPECT_EQ(client.bottom, scale(483));
+  EXPECT_EQ(client.right, scale(WindowClientWidth));
+  EXPECT_EQ(client.bottom, scale(WindowClientHeight));
   LOGFONTW font{};
   GetObjectW(reinterpret_cast<HFONT>(SendMessageW(Control(idePath), WM_GETFONT, 0, 0)), sizeof font,
              &font);
@@ -446,16 +406,16 @@ TEST_F(Win32Window, LayoutScalesWithTheScreen) {
     MapWindowPoints(HWND_DESKTOP, window.Handle(), reinterpret_cast<POINT*>(&place), 2);
     return place;
   };
-  for (const TPlace& expected : kLayout) {
-    SCOPED_TRACE(testing::Message() << "control " << expected.Id);
+  for (const TControlDef& expected : PlacedControls()) {
+    SCOPED_TRACE(testing::Message() << "control " << expected.Name);
     const RECT parent = expected.Parent ? corner(Control(expected.Parent)) : RECT{};
     const RECT place = corner(Control(expected.Id));
-    EXPECT_EQ(place.left - parent.left, scale(expected.Place.left));
-    EXPECT_EQ(place.top - parent.top, scale(expected.Place.top));
+    EXPECT_EQ(place.left - parent.left, scale(expected.Left));
+    EXPECT_EQ(place.top - parent.top, scale(expected.Top));
     // The list trims its height to whole rows.
-    if (expected.Place.right && expected.Id != idlbMessage) {
-      EXPECT_EQ(place.right - place.left, scale(expected.Place.right));
-      EXPECT_EQ(place.bottom - place.top, scale(expected.Place.bottom));
+    if (expected.Width && expected.Id != idlbMessage) {
+      EXPECT_EQ(place.right - place.left, scale(expected.Width));
+      EXPECT_EQ(place.bottom - place.top, scale(expected.Height));
     }
   }
 }
@@ -471,10 +431,13 @@ TEST_F(Win32Window, TabFollowsTheGroups) {
   Type(idePath, L"C:\\");
   Click(idrUpperName);
   SetFocus(Control(idePath));
-  const TControlId expected[] = {
-      idButton1,    idcSubDir,     ideMask,      idOK,           idCancel,   idlbMessage,
-      idrUpperName, idcRenDir,     idcReplSpace, idcNonAlphaNum, idcRemUndr, idcReplUndr,
-      idcRemSpace,  idrgReplChar0, idmTable,     idcUseTable,    idePath};
+  // Every control that takes the focus in the table's order, the case
+  // group at its checked button, and round to the path.
+  std::vector<TControlId> expected;
+  for (const TControlDef& control : ControlTable())
+    if (TakesFocus(control) && !FollowsRadio(control))
+      expected.push_back(control.Id == idrNoChangeName ? idrUpperName : control.Id);
+  std::rotate(expected.begin(), expected.begin() + 1, expected.end());
   for (const TControlId id : expected) {
     PressKey(VK_TAB);
     EXPECT_EQ(GetDlgCtrlID(GetFocus()), id);

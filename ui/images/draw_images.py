@@ -6,7 +6,7 @@ The shapes are given in the 16-unit square and sampled 8 x 8 times per
 pixel, so both sizes come from one drawing. Straight edges sit on whole
 units, which keeps the 1x pictures sharp. Needs nothing but Python 3.
 
-    python3 ui/loglist/images/draw_images.py
+    python3 ui/images/draw_images.py
 """
 
 import os

@@ -11,7 +11,7 @@
 #include <memory>
 
 #include "LogImageList.h"
-#include "LogListBox.h"
+#include "QtLogListBox.h"
 #include "RenameLog.h"
 
 namespace {

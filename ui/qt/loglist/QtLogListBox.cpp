@@ -1,4 +1,4 @@
-#include "LogListBox.h"
+#include "QtLogListBox.h"
 
 #include <QAction>
 #include <QContextMenuEvent>
@@ -8,19 +8,14 @@
 #include "LogItemDelegate.h"
 #include "LogList.h"
 #include "LogListModel.h"
+#include "PopupMenu.h"
 
 namespace {
 
-// An item of the pop-up menu that asks for `request`.
-QAction* MenuItem(TLogListBox* list, QMenu* menu, const char* name, const QString& text,
-                  const QKeySequence& shortcut, void (TLogListBox::*request)()) {
-  auto* item = new QAction(text, list);
-  item->setObjectName(QLatin1String(name));
-  item->setShortcut(shortcut);
-  menu->addAction(item);
-  list->addAction(item);
-  QObject::connect(item, &QAction::triggered, list, request);
-  return item;
+QKeySequence Shortcut(const TMenuItem& item) {
+  Qt::KeyboardModifiers modifiers = Qt::ControlModifier;
+  if (item.ShortcutShift) modifiers |= Qt::ShiftModifier;
+  return QKeySequence(QKeyCombination(modifiers, static_cast<Qt::Key>(item.ShortcutKey)));
 }
 
 }  // namespace
@@ -35,24 +30,30 @@ TLogListBox::TLogListBox(const TRenameLog& log, QWidget* parent)
   setEditTriggers(QAbstractItemView::NoEditTriggers);
 
   PopupMenu->setObjectName(QStringLiteral("PopupMenu"));
-  Koprovatlogdoschrnky1 = MenuItem(this, PopupMenu, "Koprovatlogdoschrnky1",
-                                   QStringLiteral("Kopírovat log do schránky"),
-                                   QKeySequence(Qt::CTRL | Qt::Key_C), &TLogListBox::CopyRequested);
-  // The copy belongs to the list: Ctrl+C in the path or mask field copies
-  // their own text, not the log.
-  Koprovatlogdoschrnky1->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-  PopupMenu->addSeparator();
-  // Keys that no edit of the window takes for itself, in either toolkit
-  // (Ctrl+Z and Ctrl+Y undo and redo the typing; Ctrl+Alt is AltGr on a
-  // Czech keyboard), named after the items' underlined letters.
-  Nhledpejmenovn1 =
-      MenuItem(this, PopupMenu, "Nhledpejmenovn1", QStringLiteral("&Náhled přejmenování"),
-               QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_N), &TLogListBox::PreviewRequested);
-  Vrtitposlednpejmenovn1 = MenuItem(
-      this, PopupMenu, "Vrtitposlednpejmenovn1", QStringLiteral("&Vrátit poslední přejmenování"),
-      QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V), &TLogListBox::UndoRequested);
-  for (QAction* item : {Nhledpejmenovn1, Vrtitposlednpejmenovn1})
-    item->setShortcutContext(Qt::WindowShortcut);
+  for (const TMenuItem& item : PopupMenuItems()) {
+    if (item.SeparatorBefore) PopupMenu->addSeparator();
+    auto* action = new QAction(QString::fromUtf16(item.Text), this);
+    action->setObjectName(QLatin1String(item.Name));
+    action->setShortcut(Shortcut(item));
+    action->setShortcutContext(item.WholeWindow ? Qt::WindowShortcut
+                                                : Qt::WidgetWithChildrenShortcut);
+    PopupMenu->addAction(action);
+    addAction(action);
+    switch (item.Command) {
+      case TMenuCommand::CopyLog:
+        Koprovatlogdoschrnky1 = action;
+        connect(action, &QAction::triggered, this, &TLogListBox::CopyRequested);
+        break;
+      case TMenuCommand::Preview:
+        Nhledpejmenovn1 = action;
+        connect(action, &QAction::triggered, this, &TLogListBox::PreviewRequested);
+        break;
+      case TMenuCommand::Undo:
+        Vrtitposlednpejmenovn1 = action;
+        connect(action, &QAction::triggered, this, &TLogListBox::UndoRequested);
+        break;
+    }
+  }
   connect(PopupMenu, &QMenu::aboutToShow, this, &TLogListBox::MenuAboutToShow);
 }
 

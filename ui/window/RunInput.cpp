@@ -1,0 +1,13 @@
+#include "RunInput.h"
+
+TRunInputFate FateDuringRun(TRunInput input) {
+  switch (input) {
+    case TRunInput::EscapePressed:
+      return TRunInputFate::PressCancel;
+    case TRunInput::MouseAtCancel:
+      return TRunInputFate::PassOn;
+    case TRunInput::Other:
+      break;
+  }
+  return TRunInputFate::Drop;
+}
