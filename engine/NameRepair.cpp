@@ -476,13 +476,15 @@ bool CanBeMisread(std::u16string_view text, std::vector<std::uint8_t>& kinds, co
 // garbled that way. Each character the way changes must become a letter
 // within a word of three letters at least of the reading, as a unit such as
 // "kΩ" is too short to judge; the reading must be words of the way's
-// language in letter pairs its words have more than a few times, and the
-// name as it is words of no language ("kùò", not "Crème"). What words hold
-// inside them (852's "á" read as 1252 is a no-break space) may follow where
-// it stands at a word's edge; between two words it is what real text holds
-// there ("Hello world", "O’Brien") and follows only beside another change; signs beside a word are
-// real text as often as not ("Word…", "Firma®"): they are read as letters only where two thirds of
-// the names that could be garbled prove the way (`overwhelming`).
+// language in letter pairs its words have more than a few times, and where
+// a letter changed, the name as it is words of no language ("kùò", not
+// "Crème"). What words hold inside them (852's "á" read as 1252 is a
+// no-break space) may follow where it stands at a word's edge; between two
+// words it is what real text holds there ("Hello world", "O’Brien") and
+// follows only beside another change. Signs beside a word are real text as
+// often as not ("Word…", "Firma®"): they are read as letters only where two
+// thirds of the names that could be garbled prove the way
+// (`overwhelming`), or the directory is garbled as a whole (`whole`).
 bool MayFollowDirectory(std::u16string_view text, const std::vector<std::uint8_t>& kinds,
                         std::u16string_view reading, const std::vector<std::uint8_t>& readingKinds,
                         TCodePage source, bool overwhelming, bool whole, const TTables& t) {
@@ -524,6 +526,7 @@ void TNameRepair::Study(const std::vector<TRepairInput>& names) {
   std::vector<TFinding> findings;
   std::vector<std::size_t> weak;           // names that only the directory can repair
   std::size_t candidates = 0, proven = 0;  // names that could be garbled, that are
+  std::size_t foreign = 0;                 // names of text no way can have read
   std::array<int, kPathCount> votes{};
   std::vector<std::uint8_t> kinds, readingKinds;
   std::string bytes;
@@ -534,7 +537,11 @@ void TNameRepair::Study(const std::vector<TRepairInput>& names) {
     // a garble; a name read as text must show one of its own.
     bool proof = true;
     if (name.Bytes.empty()) {
-      if (!CanBeMisread(name.Text, kinds, t)) continue;
+      if (!CanBeMisread(name.Text, kinds, t)) {
+        foreign += std::any_of(name.Text.begin(), name.Text.end(),
+                               [](char16_t unit) { return unit >= 0x80; });
+        continue;
+      }
       proof = ShowsGarble(name.Text, kinds, t);
     }
     ++candidates;
@@ -571,20 +578,18 @@ void TNameRepair::Study(const std::vector<TRepairInput>& names) {
   // A name without strong evidence of its own is repaired only along the way
   // that most names of the directory prove, two at least. Ways that tie
   // (437 and 850 read many characters alike) are tried in turn. Where that
-  // way is proven by half the names that could be garbled and reads every
-  // one of them as words, the directory is garbled as a whole, and a weak
-  // name follows it on the reading alone.
+  // way is proven by a third of the names that could be garbled, three at
+  // least, reads every one of them as words, and no name of the directory
+  // holds text that no way can have read, the directory is garbled as a
+  // whole: signs beside a word follow the way as letters do.
   const int most = *std::max_element(votes.begin(), votes.end());
   if (most < 2) return;
   const bool overwhelming = 3 * proven >= 2 * candidates;
-  std::vector<std::uint8_t> readsAlong(names.size());
   for (std::size_t p = 0; p < kPathCount; ++p) {
     if (votes[p] != most) continue;
-    bool whole = static_cast<std::size_t>(most) >= kShortest &&
-                 2 * static_cast<std::size_t>(most) >= candidates;
+    bool whole = foreign == 0 && static_cast<std::size_t>(most) >= kShortest &&
+                 3 * static_cast<std::size_t>(most) >= candidates;
     if (whole) {
-      std::fill(readsAlong.begin(), readsAlong.end(), std::uint8_t{0});
-      for (const TFinding& f : findings) readsAlong[f.Name] |= f.Path == p;
       std::size_t read = static_cast<std::size_t>(most);
       for (std::size_t n : weak)
         read += Read(names[n], kPaths[p], bytes, reading, t) &&

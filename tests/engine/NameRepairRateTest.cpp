@@ -60,12 +60,12 @@ const std::vector<std::string> kMeasured = {"cs_CZ", "sk_SK", "pl_PL", "ru_RU"};
 // keep them from falling further; every other way must reach 99 %.
 const std::map<std::string, int> kFloors = {
     {"cs_CZ CP852 CP437", 97},           {"cs_CZ CP852 CP850", 94},
-    {"cs_CZ CP852 CP1252", 83},          {"cs_CZ CP852 ISO-8859-1", 88},
+    {"cs_CZ CP852 CP1252", 88},          {"cs_CZ CP852 ISO-8859-1", 89},
     {"cs_CZ CP1250 CP437", 97},          {"cs_CZ CP1250 CP850", 94},
     {"cs_CZ CP1250 CP1252", 97},         {"cs_CZ CP1250 ISO-8859-1", 97},
     {"cs_CZ ISO-8859-2 CP850", 95},      {"cs_CZ ISO-8859-2 CP1252", 93},
     {"cs_CZ ISO-8859-2 ISO-8859-1", 93}, {"sk_SK CP852 CP850", 97},
-    {"sk_SK CP852 CP1252", 88},          {"sk_SK CP852 ISO-8859-1", 92},
+    {"sk_SK CP852 CP1252", 90},          {"sk_SK CP852 ISO-8859-1", 92},
     {"sk_SK CP1250 CP437", 93},          {"sk_SK CP1250 CP850", 88},
     {"sk_SK CP1250 CP1252", 97},         {"sk_SK CP1250 ISO-8859-1", 97},
     {"sk_SK ISO-8859-2 CP437", 97},      {"sk_SK ISO-8859-2 CP850", 94},
