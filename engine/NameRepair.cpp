@@ -93,6 +93,12 @@ bool IsRussian(TCodePage source) {
   return source == Cp866 || source == Cp1251 || source == Koi8R || source == Unzip866;
 }
 
+// The models of the languages that a source code page serves.
+std::pair<std::size_t, std::size_t> ModelsOf(TCodePage source) {
+  return IsRussian(source) ? std::pair{kCentralModels, kTargetModels}
+                           : std::pair{std::size_t{0}, kCentralModels};
+}
+
 bool IsLetter(std::uint8_t kind) { return kind >= kLatin && kind <= kCyrillic; }
 bool IsSign(std::uint8_t kind) { return kind >= kSign && kind <= kPrefix; }
 
@@ -343,9 +349,7 @@ int ReadingScore(std::u16string_view text, TCodePage source, std::vector<std::ui
   });
   if (!word) return -1;
   if (source == Utf8) return LanguagesOf(text, t) != 0 ? kScoreUtf8 : -1;
-  const bool russian = IsRussian(source);
-  const std::size_t first = russian ? kCentralModels : 0;
-  const std::size_t last = russian ? kTargetModels : kCentralModels;
+  const auto [first, last] = ModelsOf(source);
   int best = -1;
   for (std::size_t m = first; m < last; ++m) best = std::max(best, ModelScore(text, m, t));
   return best;
@@ -468,33 +472,41 @@ bool CanBeMisread(std::u16string_view text, std::vector<std::uint8_t>& kinds, co
 }
 
 // Whether a name that shows no garble of its own may be read as `reading`
-// because most names of its directory were garbled that way: only where
-// the way changed letters, and with them what words hold inside them into
-// letters (852's "á" read as 1252 is a no-break space); within words of three
-// letters at least, as a unit such as "kΩ" is too short to judge; and, where
-// it changed a letter, only if the name does not read as words of one
-// language as it is ("kùò", not "Crème"). Signs beside a word are real text
-// as often as not ("Word…", "Firma®"): they are read as letters only where
-// two thirds of the names that could be garbled prove it (`overwhelming`).
+// (of kinds `readingKinds`) because most names of its directory were
+// garbled that way. Each character the way changes must become a letter
+// within a word of three letters at least of the reading, as a unit such as
+// "kΩ" is too short to judge; the reading must be words of the way's
+// language in letter pairs its words have more than a few times, and where
+// a letter changed, the name as it is words of no language ("kùò", not
+// "Crème"). What words hold inside them (852's "á" read as 1252 is a
+// no-break space) may follow where it stands at a word's edge; between two
+// words it is what real text holds there ("Hello world", "O’Brien") and
+// follows only beside another change. Signs beside a word are real text as
+// often as not ("Word…", "Firma®"): they are read as letters only where two
+// thirds of the names that could be garbled prove the way
+// (`overwhelming`), or the directory is garbled as a whole (`whole`).
 bool MayFollowDirectory(std::u16string_view text, const std::vector<std::uint8_t>& kinds,
-                        std::u16string_view reading, bool overwhelming, const TTables& t) {
-  bool letter = false, sign = false;
+                        std::u16string_view reading, const std::vector<std::uint8_t>& readingKinds,
+                        TCodePage source, bool overwhelming, bool whole, const TTables& t) {
+  constexpr int kCommon = 2;
+  bool changed = false, letter = false;
   for (std::size_t i = 0; i < text.size(); ++i) {
     if (text[i] == reading[i]) continue;
-    if (kinds[i] == kInner && IsLetter(KindOf(reading[i], t))) continue;
-    if (IsSign(kinds[i]) && kinds[i] != kInner && overwhelming &&
-        LettersAlong(kinds, i, -1) + LettersAlong(kinds, i, 1) + 1 >= kShortest) {
-      sign = true;
+    if (!IsLetter(readingKinds[i])) return false;
+    if (kinds[i] == kInner && LettersAlong(kinds, i, -1) > 0 && LettersAlong(kinds, i, 1) > 0)
       continue;
-    }
-    if (!IsLetter(kinds[i])) return false;
-    letter = true;
-    std::size_t begin = i, end = i + 1;
-    while (begin > 0 && IsLetter(kinds[begin - 1])) --begin;
-    while (end < text.size() && IsLetter(kinds[end])) ++end;
-    if (end - begin < kShortest) return false;
+    if (!IsLetter(kinds[i]) && kinds[i] != kInner && !(IsSign(kinds[i]) && (overwhelming || whole)))
+      return false;
+    if (LettersAlong(readingKinds, i, -1) + LettersAlong(readingKinds, i, 1) + 1 < kShortest)
+      return false;
+    changed = true;
+    letter |= IsLetter(kinds[i]);
   }
-  return letter ? !ReadsAsWords(text, t) : sign;
+  if (!changed || (letter && ReadsAsWords(text, t))) return false;
+  const auto [first, last] = ModelsOf(source);
+  for (std::size_t m = first; m < last; ++m)
+    if (ModelScore(reading, m, t, kCommon) >= 0) return true;
+  return false;
 }
 
 }  // namespace
@@ -514,6 +526,7 @@ void TNameRepair::Study(const std::vector<TRepairInput>& names) {
   std::vector<TFinding> findings;
   std::vector<std::size_t> weak;           // names that only the directory can repair
   std::size_t candidates = 0, proven = 0;  // names that could be garbled, that are
+  std::size_t foreign = 0;                 // names of text no way can have read
   std::array<int, kPathCount> votes{};
   std::vector<std::uint8_t> kinds, readingKinds;
   std::string bytes;
@@ -524,7 +537,11 @@ void TNameRepair::Study(const std::vector<TRepairInput>& names) {
     // a garble; a name read as text must show one of its own.
     bool proof = true;
     if (name.Bytes.empty()) {
-      if (!CanBeMisread(name.Text, kinds, t)) continue;
+      if (!CanBeMisread(name.Text, kinds, t)) {
+        foreign += std::any_of(name.Text.begin(), name.Text.end(),
+                               [](char16_t unit) { return unit >= 0x80; });
+        continue;
+      }
       proof = ShowsGarble(name.Text, kinds, t);
     }
     ++candidates;
@@ -560,20 +577,35 @@ void TNameRepair::Study(const std::vector<TRepairInput>& names) {
 
   // A name without strong evidence of its own is repaired only along the way
   // that most names of the directory prove, two at least. Ways that tie
-  // (437 and 850 read many characters alike) are tried in turn.
+  // (437 and 850 read many characters alike) are tried in turn. Where that
+  // way is proven by a third of the names that could be garbled, three at
+  // least, reads every one of them as words, and no name of the directory
+  // holds text that no way can have read, the directory is garbled as a
+  // whole: signs beside a word follow the way as letters do.
   const int most = *std::max_element(votes.begin(), votes.end());
   if (most < 2) return;
   const bool overwhelming = 3 * proven >= 2 * candidates;
-  for (std::size_t n : weak) {
-    Classify(names[n].Text, kinds, t);
-    for (std::size_t p = 0; p < kPathCount; ++p) {
-      if (votes[p] != most || !Read(names[n], kPaths[p], bytes, reading, t) ||
+  for (std::size_t p = 0; p < kPathCount; ++p) {
+    if (votes[p] != most) continue;
+    bool whole = foreign == 0 && static_cast<std::size_t>(most) >= kShortest &&
+                 3 * static_cast<std::size_t>(most) >= candidates;
+    if (whole) {
+      std::size_t read = static_cast<std::size_t>(most);
+      for (std::size_t n : weak)
+        read += Read(names[n], kPaths[p], bytes, reading, t) &&
+                ReadingScore(reading, kPaths[p].Source, readingKinds, t) >= 0;
+      whole = read == candidates;
+    }
+    for (std::size_t n : weak) {
+      if (FSlot[n] >= 0) continue;
+      Classify(names[n].Text, kinds, t);
+      if (!Read(names[n], kPaths[p], bytes, reading, t) ||
           ReadingScore(reading, kPaths[p].Source, readingKinds, t) < 0 ||
-          !MayFollowDirectory(names[n].Text, kinds, reading, overwhelming, t))
+          !MayFollowDirectory(names[n].Text, kinds, reading, readingKinds, kPaths[p].Source,
+                              overwhelming, whole, t))
         continue;
       FSlot[n] = static_cast<std::int32_t>(FFound.size());
       FFound.push_back(reading);
-      break;
     }
   }
 }

@@ -195,6 +195,34 @@ TEST(NameRepair, TheDirectoryDecidesWhatOneNameCannot) {
   EXPECT_EQ(RepairAll({u"kùò.txt", u"Pøíliš.txt"})[0], u"kùò.txt");
 }
 
+// Czech names of code page 852 read as 1252: "á" is a no-break space and
+// "ů" an ellipsis, which real names hold beside words as well. Where the
+// directory is garbled as a whole, proven by names that hold what real text
+// never does, such names follow it; a no-break space between two words
+// stays what real text holds there.
+TEST(NameRepair, ADirectoryGarbledAsAWholeCarriesItsWeakNames) {
+  const std::vector<std::u16string> proven = {u"P\u00FD\u00A1li\u00E7.txt",  // Příliš
+                                              u"k\u2026\u00E5.txt",          // kůň
+                                              u"\u00A6lu\u0153ou\u0178k\u00EC.txt"};
+  const std::vector<std::u16string> weak = {u"Nepilov\u00A0 Vejdovcov\u00A0.jpg",
+                                            u"Olbrichov\u00A0 stol\u2026.jpg"};
+  std::vector<std::u16string> names = proven;
+  names.insert(names.end(), weak.begin(), weak.end());
+  std::vector<std::u16string> repaired = RepairAll(names);
+  EXPECT_EQ(Narrow(repaired[3]), Narrow(u"Nepilová Vejdovcová.jpg"));
+  EXPECT_EQ(Narrow(repaired[4]), Narrow(u"Olbrichová stolů.jpg"));
+  // Each weak name alone stays, and one proven name is no directory.
+  for (const std::u16string& name : weak) {
+    EXPECT_EQ(Narrow(RepairAlone(name)), Narrow(name));
+    EXPECT_EQ(Narrow(RepairAll({proven[0], name})[1]), Narrow(name));
+  }
+  // Real names beside them stay as they are.
+  names.insert(names.end(), {u"Hello\u00A0world.txt", u"Kapitola\u00A05.txt"});
+  repaired = RepairAll(names);
+  EXPECT_EQ(Narrow(repaired[5]), Narrow(names[5]));
+  EXPECT_EQ(Narrow(repaired[6]), Narrow(names[6]));
+}
+
 // Names that mix a clean word with one odd letter, names of one or two
 // letters, names made only of signs, a few garbled names among many clean
 // ones: each clean name stays, each garbled name is restored exactly or
