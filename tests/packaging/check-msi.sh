@@ -69,10 +69,8 @@ win reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f >/dev/null
 words="$(msiinfo suminfo "$msi" | sed -n 's/^Source: \([0-9]\+\).*/\1/p')"
 (((words & 8) != 0)) || fail "the installer asks for elevation (word count $words)"
 
-# A user who has run the program before: settings and a journal of a run.
+# A user who has run the program before: settings of their own.
 win reg add "$settings" /v Masks /d '*.JPG' /f >/dev/null
-mkdir -p "${journal%/*}"
-printf 'a run of the user' >"$journal"
 before="$(traces)"
 [ -z "$before" ] || fail "the prefix has traces of the program before the install: $before"
 
@@ -116,6 +114,10 @@ cmp "$installed/valtrin.exe" "$stage/valtrin.exe" || fail "valtrin.exe gone afte
 win "$(windows_path "$entry")" 'Directory' 'C:\Fotky z výletu' || fail "the folder's entry after the upgrade"
 
 echo "== uninstall"
+# And a journal of the user's last run, which the uninstall must leave: put
+# there only now, since the program, started above, would set aside one that
+# is not a journal it wrote, and say so in a box.
+printf 'a run of the user' >"$journal"
 win msiexec /x "$(windows_path "$work/newer.msi")" /qn || fail "msiexec /x failed: $?"
 after="$(traces)"
 [ -z "$after" ] || fail "the uninstall left: $after"
