@@ -78,7 +78,8 @@ void TRenameEngine::PlanLevel() {
     const TDirEntry& entry = level.Entries[i];
     const std::optional<std::u16string>& newName = level.NewNames[i];
     TEntryId id;
-    if (!newName || !NewNameRefusal(level.Shown[i], *newName).empty() || !ids.Identify(entry, id))
+    if (!newName || NewNameRefusal(level.Shown[i], *newName) != TRenameOutcome::None ||
+        !ids.Identify(entry, id))
       continue;
     if (level.Planned.empty()) level.Planned.assign(level.Entries.size(), kNotPlanned);
     if (plan.empty()) seenBy = level.Dir.BirthLimit();
@@ -92,7 +93,8 @@ void TRenameEngine::PlanChosenDirectory(const TDirectory& parent, TNativeNameVie
                                         std::u16string_view name,
                                         const std::optional<std::u16string>& newName) {
   FChosenJournalDir = kNoJournalDir;
-  if (!FJournal.Active() || !newName || !NewNameRefusal(name, *newName).empty()) return;
+  if (!FJournal.Active() || !newName || NewNameRefusal(name, *newName) != TRenameOutcome::None)
+    return;
   TEntryId parentId;
   TEntryInfo info;
   if (!parent.Identity(parentId) || !parent.Identify(nativeName, info)) return;

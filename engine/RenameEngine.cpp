@@ -2,11 +2,6 @@
 
 #include "PathDelimiter.h"
 
-TInexactPath::TInexactPath()
-    : std::runtime_error(
-          "Zvolenou cestu nelze zapsat přesně: znak \uFFFD v ní může stát za bajt mimo UTF-8 "
-          "i sám za sebe. Nic nebylo přejmenováno; zvolte složku o úroveň výš.") {}
-
 void TRenameEngine::RunRename(const TRenameOptions& options, TRunObserver* observer) {
   WalkTree(options, observer);
   OfferChosenDirectory();

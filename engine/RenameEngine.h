@@ -1,8 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <exception>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -27,10 +27,10 @@
 // that are not valid UTF-8 stop a run: such a name is decoded for the
 // transformation and the log only, and the entry is renamed by its own bytes.
 // Thrown by a run whose chosen path cannot be told from another one (see
-// IsExactPath); nothing is renamed. The window shows the message.
-class TInexactPath : public std::runtime_error {
+// IsExactPath); nothing is renamed. The window says why in its own words.
+class TInexactPath : public std::exception {
  public:
-  TInexactPath();
+  const char* what() const noexcept override { return "inexact path"; }
 };
 
 class TRenameEngine {
@@ -139,8 +139,9 @@ class TRenameEngine {
   // A preview's rename: logs how the move would come out and counts it,
   // and moves nothing. `refusal` is why the new name may not be given.
   void Foretell(const TDirectory& dir, TNativeNameView nativeName, std::u16string_view name,
-                std::u16string_view newName, std::u16string_view refusal, bool isDirectory);
-  void AppendLog(std::u16string_view name, TLogKind kind);
+                std::u16string_view newName, TRenameOutcome refusal, bool isDirectory);
+  void AppendLog(std::u16string_view name, TLogKind kind,
+                 TRenameOutcome outcome = TRenameOutcome::None);
   // Logs the directory `name` of the level being walked as one that could
   // not be read.
   void LogUnreadable(std::u16string_view name);

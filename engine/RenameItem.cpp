@@ -17,7 +17,7 @@ void TRenameEngine::RenameItem(const TDirectory& dir, TNativeName& nativeName,
                                std::u16string_view name,
                                const std::optional<std::u16string>& newText, bool isDirectory) {
   if (!newText) return;
-  const std::u16string_view refusal = NewNameRefusal(name, *newText);
+  const TRenameOutcome refusal = NewNameRefusal(name, *newText);
   if (FPreviewing) {
     Foretell(dir, nativeName, name, *newText, refusal, isDirectory);
     return;
@@ -30,7 +30,7 @@ void TRenameEngine::RenameItem(const TDirectory& dir, TNativeName& nativeName,
   const TNativeName newName = EncodeName(*newText);
   TNativeName current(nativeName);
   const bool journalled = JournalMoving();
-  const bool moved = refusal.empty() &&
+  const bool moved = refusal == TRenameOutcome::None &&
                      dir.Move(nativeName, newName, isDirectory, IsListed(dir, nativeName, newName),
                               current, journalled ? &FJournal : nullptr);
   if (moved && journalled) FJournal.Done();
@@ -77,14 +77,14 @@ bool TRenameEngine::IsListed(const TDirectory& dir, TNativeNameView oldName,
   return level.Names.contains(TNativeName(newName));
 }
 
-void TRenameEngine::AppendLog(std::u16string_view name, TLogKind kind) {
+void TRenameEngine::AppendLog(std::u16string_view name, TLogKind kind, TRenameOutcome outcome) {
   if (FLevels.empty()) {
     // The chosen directory itself, offered after the walk.
     FLogText.assign(FDir);
     FLogText += name;
-    FLog.Append(FLogText, kind);
+    FLog.Append(FLogText, kind, outcome);
   } else {
-    FLog.Append(LogDirectory(), name, kind);
+    FLog.Append(LogDirectory(), name, kind, outcome);
   }
   if (FObserver) FObserver->LogAppended(FLog.Count() - 1);
 }

@@ -20,24 +20,22 @@ void TRenameEngine::LogUnreadable(std::u16string_view name) {
     AppendLog(name, lkFailed);
     return;
   }
-  FPreviewRow.assign(name);
-  FPreviewRow += u" (složku nelze přečíst)";
-  AppendLog(FPreviewRow, lkFailed);
+  AppendLog(name, lkFailed, TRenameOutcome::DirectoryUnreadable);
 }
 
 void TRenameEngine::Foretell(const TDirectory& dir, TNativeNameView nativeName,
                              std::u16string_view name, std::u16string_view newName,
-                             std::u16string_view refusal, bool isDirectory) {
-  std::u16string_view reason = refusal;
-  if (reason.empty() && FLevels.empty()) {
+                             TRenameOutcome refusal, bool isDirectory) {
+  TRenameOutcome reason = refusal;
+  if (reason == TRenameOutcome::None && FLevels.empty()) {
     // The chosen directory itself, in its parent, which is read this once.
     std::vector<TDirEntry> listing;
     dir.ReadListing(listing);
     TDirectoryForecast parent;
     reason = dir.IsOpen() && dir.LookUp(nativeName) != TDirectory::TLookup::Found
-                 ? u"složka nenalezena"
+                 ? TRenameOutcome::DirectoryNotFound
                  : parent.Move(dir, listing, nativeName, EncodeName(newName), isDirectory);
-  } else if (reason.empty()) {
+  } else if (reason == TRenameOutcome::None) {
     TWalkLevel& level = FLevels.back();
     reason = level.Forecast.Move(dir, level.Entries, nativeName, EncodeName(newName), isDirectory);
   }
@@ -45,11 +43,8 @@ void TRenameEngine::Foretell(const TDirectory& dir, TNativeNameView nativeName,
   FPreviewRow.assign(name);
   FPreviewRow += u" \u2192 ";
   FPreviewRow += newName;
-  if (!reason.empty()) {
-    FPreviewRow += u" (";
-    FPreviewRow += reason;
-    FPreviewRow += u')';
-    AppendLog(FPreviewRow, lkFailed);
+  if (reason != TRenameOutcome::None) {
+    AppendLog(FPreviewRow, lkFailed, reason);
   } else if (isDirectory) {
     ++AdrCount;
     AppendLog(FPreviewRow, lkDirRenamed);
