@@ -24,9 +24,8 @@ void TRenameEngine::LogUnreadable(std::u16string_view name) {
 }
 
 void TRenameEngine::Foretell(const TDirectory& dir, TNativeNameView nativeName,
-                             std::u16string_view name, std::u16string_view newName,
-                             TRenameOutcome refusal, bool isDirectory) {
-  TRenameOutcome reason = refusal;
+                             std::u16string_view name, const TNewName& newName, bool isDirectory) {
+  TRenameOutcome reason = newName.Refusal;
   if (reason == TRenameOutcome::None && FLevels.empty()) {
     // The chosen directory itself, in its parent, which is read this once.
     std::vector<TDirEntry> listing;
@@ -34,15 +33,16 @@ void TRenameEngine::Foretell(const TDirectory& dir, TNativeNameView nativeName,
     TDirectoryForecast parent;
     reason = dir.IsOpen() && dir.LookUp(nativeName) != TDirectory::TLookup::Found
                  ? TRenameOutcome::DirectoryNotFound
-                 : parent.Move(dir, listing, nativeName, EncodeName(newName), isDirectory);
+                 : parent.Move(dir, listing, nativeName, EncodeName(newName.Text), isDirectory);
   } else if (reason == TRenameOutcome::None) {
     TWalkLevel& level = FLevels.back();
-    reason = level.Forecast.Move(dir, level.Entries, nativeName, EncodeName(newName), isDirectory);
+    reason =
+        level.Forecast.Move(dir, level.Entries, nativeName, EncodeName(newName.Text), isDirectory);
   }
 
   FPreviewRow.assign(name);
   FPreviewRow += u" \u2192 ";
-  FPreviewRow += newName;
+  FPreviewRow += newName.Text;
   if (reason != TRenameOutcome::None) {
     AppendLog(FPreviewRow, lkFailed, reason);
   } else if (isDirectory) {
