@@ -78,21 +78,21 @@ TNativeName TDirectoryForecast::Key(TNativeNameView name) const {
 
 // Failures that only trying tells (another process, a full disk, a file in
 // use on Windows) are not foretold.
-std::u16string_view TDirectoryForecast::Move(const TDirectory& dir,
-                                             const std::vector<TDirEntry>& listing,
-                                             TNativeNameView oldName, TNativeNameView newName,
-                                             bool isDirectory) {
-  if (!dir.IsOpen()) return u"složku nelze otevřít";
+TRenameOutcome TDirectoryForecast::Move(const TDirectory& dir,
+                                        const std::vector<TDirEntry>& listing,
+                                        TNativeNameView oldName, TNativeNameView newName,
+                                        bool isDirectory) {
+  if (!dir.IsOpen()) return TRenameOutcome::DirectoryNotOpen;
   if (!FMade) Make(dir, listing);
-  if (!FAllowsRenames) return u"do složky nelze zapisovat";
+  if (!FAllowsRenames) return TRenameOutcome::DirectoryNotWritable;
   if (newName.size() > kNameLengthAnySystemHolds &&
       dir.LookUp(newName) == TDirectory::TLookup::TooLong)
-    return u"název je příliš dlouhý";
-  if (isDirectory && !dir.MovesDirectories()) return u"souborový systém složky nepřejmenuje";
-  if (isDirectory && dir.IsMountPoint(oldName)) return u"složka je přípojný bod";
+    return TRenameOutcome::NameTooLong;
+  if (isDirectory && !dir.MovesDirectories()) return TRenameOutcome::MovesNoDirectories;
+  if (isDirectory && dir.IsMountPoint(oldName)) return TRenameOutcome::IsMountPoint;
   TNativeName oldKey = Key(oldName), newKey = Key(newName);
-  if (newKey != oldKey && FKeys.contains(newKey)) return u"název už existuje";
+  if (newKey != oldKey && FKeys.contains(newKey)) return TRenameOutcome::NameTaken;
   FKeys.erase(oldKey);
   FKeys.insert(std::move(newKey));
-  return {};
+  return TRenameOutcome::None;
 }

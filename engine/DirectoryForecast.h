@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Directory.h"
+#include "RenameOutcome.h"
 
 // What a preview foretells of one directory: the names it would hold after
 // the renames foretold so far, and what the system tells of it without
@@ -12,11 +13,11 @@
 // foretold, from the listing the walk holds.
 class TDirectoryForecast {
  public:
-  // Why moving `oldName` to `newName` within `dir` would fail, in words for
-  // the log; empty when it would succeed, and the names then change as the
-  // move would change them. `listing` is the directory's, as the walk read it.
-  std::u16string_view Move(const TDirectory& dir, const std::vector<TDirEntry>& listing,
-                           TNativeNameView oldName, TNativeNameView newName, bool isDirectory);
+  // Why moving `oldName` to `newName` within `dir` would fail; None when it
+  // would succeed, and the names then change as the move would change them.
+  // `listing` is the directory's, as the walk read it.
+  TRenameOutcome Move(const TDirectory& dir, const std::vector<TDirEntry>& listing,
+                      TNativeNameView oldName, TNativeNameView newName, bool isDirectory);
 
  private:
   void Make(const TDirectory& dir, const std::vector<TDirEntry>& listing);

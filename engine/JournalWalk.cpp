@@ -1,4 +1,3 @@
-#include "NewNameCheck.h"
 #include "RenameEngine.h"
 
 namespace {
@@ -76,29 +75,27 @@ void TRenameEngine::PlanLevel() {
   std::uint64_t seenBy = 0;
   for (std::size_t i = 0; i < level.Entries.size(); ++i) {
     const TDirEntry& entry = level.Entries[i];
-    const std::optional<std::u16string>& newName = level.NewNames[i];
+    const std::optional<TNewName>& newName = level.NewNames[i];
     TEntryId id;
-    if (!newName || !NewNameRefusal(level.Shown[i], *newName).empty() || !ids.Identify(entry, id))
-      continue;
+    if (!newName || newName->Refusal != TRenameOutcome::None || !ids.Identify(entry, id)) continue;
     if (level.Planned.empty()) level.Planned.assign(level.Entries.size(), kNotPlanned);
     if (plan.empty()) seenBy = level.Dir.BirthLimit();
     level.Planned[i] = static_cast<std::uint32_t>(plan.size());
-    plan.push_back(PlannedEntry(entry.Name, *newName, id, entry.IsDirectory, seenBy));
+    plan.push_back(PlannedEntry(entry.Name, newName->Text, id, entry.IsDirectory, seenBy));
   }
   if (!plan.empty()) FJournal.Plan(JournalDirectory(), plan);
 }
 
 void TRenameEngine::PlanChosenDirectory(const TDirectory& parent, TNativeNameView nativeName,
-                                        std::u16string_view name,
-                                        const std::optional<std::u16string>& newName) {
+                                        const std::optional<TNewName>& newName) {
   FChosenJournalDir = kNoJournalDir;
-  if (!FJournal.Active() || !newName || !NewNameRefusal(name, *newName).empty()) return;
+  if (!FJournal.Active() || !newName || newName->Refusal != TRenameOutcome::None) return;
   TEntryId parentId;
   TEntryInfo info;
   if (!parent.Identity(parentId) || !parent.Identify(nativeName, info)) return;
   FChosenJournalDir = FJournal.RootDirectory(FDir, parentId);
   std::vector<TJournalEntry> plan;
-  plan.push_back(PlannedEntry(nativeName, *newName, info.Id, true, parent.BirthLimit()));
+  plan.push_back(PlannedEntry(nativeName, newName->Text, info.Id, true, parent.BirthLimit()));
   FJournal.Plan(FChosenJournalDir, plan);
 }
 

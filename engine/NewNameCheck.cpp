@@ -57,24 +57,23 @@ bool HidesEntry(std::u16string_view oldName, std::u16string_view newName) {
   return newName.starts_with(u'.') && !oldName.starts_with(u'.');
 }
 
-// Every reason to refuse a new name, one test each, with the words a preview
-// gives for it.
+// Every reason to refuse a new name, one test each.
 struct TRefusal {
   bool (*Refuses)(std::u16string_view oldName, std::u16string_view newName);
-  std::u16string_view Reason;
+  TRenameOutcome Reason;
 };
 constexpr TRefusal kRefusals[] = {
-    {NamesNoEntry, u"název je prázdný, . nebo .."},
-    {HoldsCharacterWindowsRefuses, u"znak, který Windows v názvu nedovolí"},
-    {HidesEntry, u"tečka na začátku by položku skryla"},
-    {EndsInDotOrSpace, u"název končí tečkou nebo mezerou"},
-    {IsDeviceName, u"vyhrazený název zařízení Windows"},
+    {NamesNoEntry, TRenameOutcome::NamesNoEntry},
+    {HoldsCharacterWindowsRefuses, TRenameOutcome::HoldsCharacterWindowsRefuses},
+    {HidesEntry, TRenameOutcome::HidesEntry},
+    {EndsInDotOrSpace, TRenameOutcome::EndsInDotOrSpace},
+    {IsDeviceName, TRenameOutcome::IsDeviceName},
 };
 
 }  // namespace
 
-std::u16string_view NewNameRefusal(std::u16string_view oldName, std::u16string_view newName) {
+TRenameOutcome NewNameRefusal(std::u16string_view oldName, std::u16string_view newName) {
   for (const TRefusal& refusal : kRefusals)
     if (refusal.Refuses(oldName, newName)) return refusal.Reason;
-  return {};
+  return TRenameOutcome::None;
 }

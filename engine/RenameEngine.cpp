@@ -2,11 +2,6 @@
 
 #include "PathDelimiter.h"
 
-TInexactPath::TInexactPath()
-    : std::runtime_error(
-          "Zvolenou cestu nelze zapsat přesně: znak \uFFFD v ní může stát za bajt mimo UTF-8 "
-          "i sám za sebe. Nic nebylo přejmenováno; zvolte složku o úroveň výš.") {}
-
 void TRenameEngine::RunRename(const TRenameOptions& options, TRunObserver* observer) {
   WalkTree(options, observer);
   OfferChosenDirectory();
@@ -75,7 +70,7 @@ void TRenameEngine::OfferChosenDirectory() {
   TNativeName nativeName = EncodeName(name);
   TNameRepair repair;
   repair.Study({{name, {}}});
-  const std::optional<std::u16string> newName =
+  const std::optional<TNewName> newName =
       NewNameOf(name, repair.Repaired(0) ? *repair.Repaired(0) : name, true);
   TEntryInfo now;
   if (newName && FChosenKnown &&
@@ -84,7 +79,7 @@ void TRenameEngine::OfferChosenDirectory() {
     // changed since the run began, and nothing there is renamed.
     AppendLog(name, lkFailed);
   } else {
-    PlanChosenDirectory(parent, nativeName, name, newName);
+    PlanChosenDirectory(parent, nativeName, newName);
     RenameItem(parent, nativeName, name, newName, true);
   }
   FChosenParent.Close();

@@ -1,8 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <exception>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -27,10 +27,10 @@
 // that are not valid UTF-8 stop a run: such a name is decoded for the
 // transformation and the log only, and the entry is renamed by its own bytes.
 // Thrown by a run whose chosen path cannot be told from another one (see
-// IsExactPath); nothing is renamed. The window shows the message.
-class TInexactPath : public std::runtime_error {
+// IsExactPath); nothing is renamed. The window says why in its own words.
+class TInexactPath : public std::exception {
  public:
-  TInexactPath();
+  const char* what() const noexcept override { return "inexact path"; }
 };
 
 class TRenameEngine {
@@ -78,6 +78,13 @@ class TRenameEngine {
   int AdrCount = 0;   // directories renamed in the last run
 
  private:
+  // The name the transformation gives an entry, and why it may not be
+  // given (NewNameCheck.h), both found once per entry.
+  struct TNewName {
+    std::u16string Text;
+    TRenameOutcome Refusal = TRenameOutcome::None;
+  };
+
   // One directory of the walk from the chosen one down to where it is. The
   // walk keeps these on the heap rather than on the call stack, so that no
   // depth of a tree can exhaust the stack.
@@ -96,10 +103,10 @@ class TRenameEngine {
     // walked, when there is a level below.
     std::size_t Next = 0;
 
-    // Per entry the walk will offer, the name the transformation gives it,
-    // made once when the level is entered, for the journal's plan and the
-    // rename alike; none where the name stays as it is.
-    std::vector<std::optional<std::u16string>> NewNames;
+    // Per entry the walk will offer, its new name, made once when the level
+    // is entered, for the journal's plan and the rename alike; none where
+    // the name stays as it is.
+    std::vector<std::optional<TNewName>> NewNames;
     // Given when the log first needs it.
     TRenameLog::TDirId LogDir = TRenameLog::kNoDir;
     // The names the directory holds now, made from Entries when a change of
@@ -130,17 +137,18 @@ class TRenameEngine {
   // The name the transformation gives the entry `name` (as the log shows
   // it), starting from `meant` (the name, or what a garbled one was meant
   // to be); none where the name stays as it is.
-  std::optional<std::u16string> NewNameOf(std::u16string_view name, std::u16string_view meant,
-                                          bool isDirectory);
+  std::optional<TNewName> NewNameOf(std::u16string_view name, std::u16string_view meant,
+                                    bool isDirectory);
   // Renames the entry `name` to `newName`, when it has one.
   void RenameItem(const TDirectory& dir, TNativeName& nativeName, std::u16string_view name,
-                  const std::optional<std::u16string>& newName, bool isDirectory);
+                  const std::optional<TNewName>& newName, bool isDirectory);
   bool IsListed(const TDirectory& dir, TNativeNameView oldName, TNativeNameView newName);
   // A preview's rename: logs how the move would come out and counts it,
-  // and moves nothing. `refusal` is why the new name may not be given.
+  // and moves nothing.
   void Foretell(const TDirectory& dir, TNativeNameView nativeName, std::u16string_view name,
-                std::u16string_view newName, std::u16string_view refusal, bool isDirectory);
-  void AppendLog(std::u16string_view name, TLogKind kind);
+                const TNewName& newName, bool isDirectory);
+  void AppendLog(std::u16string_view name, TLogKind kind,
+                 TRenameOutcome outcome = TRenameOutcome::None);
   // Logs the directory `name` of the level being walked as one that could
   // not be read.
   void LogUnreadable(std::u16string_view name);
@@ -150,7 +158,7 @@ class TRenameEngine {
   void BeginJournal();
   void PlanLevel();
   void PlanChosenDirectory(const TDirectory& parent, TNativeNameView nativeName,
-                           std::u16string_view name, const std::optional<std::u16string>& newName);
+                           const std::optional<TNewName>& newName);
   std::uint32_t JournalDirectory();
   // Whether the entry RenameItem is offered has a place in the journal;
   // the journal is then told it is being moved.
@@ -164,7 +172,7 @@ class TRenameEngine {
   // The chosen directory's path ending in a delimiter; while the chosen
   // directory itself is offered, its parent's.
   std::u16string FDir;
-  std::u16string FLogText;     // reused for every log row
+  std::u16string FLogText;     // a directory's part of the log, reused
   std::u16string FPreviewRow;  // a preview row's name part, reused likewise
   // Set while RunPreview goes through the run's own steps: nothing may then
   // be moved or written, neither in the tree nor anywhere else.

@@ -3,23 +3,23 @@
 #include "RenameEngine.h"
 #include "TextHelpers.h"
 
-std::optional<std::u16string> TRenameEngine::NewNameOf(std::u16string_view name,
-                                                       std::u16string_view meant,
-                                                       bool isDirectory) {
+std::optional<TRenameEngine::TNewName> TRenameEngine::NewNameOf(std::u16string_view name,
+                                                                std::u16string_view meant,
+                                                                bool isDirectory) {
   // A chosen path may end in "." or "..": those name no entry of their own.
   if (name == u"." || name == u"..") return std::nullopt;
   TTransformResult result = FTransformer.TransformName(meant, isDirectory, FOptions);
   if (!result.Eligible || result.NewName == name) return std::nullopt;
-  return std::move(result.NewName);
+  const TRenameOutcome refusal = NewNameRefusal(name, result.NewName);
+  return TNewName{std::move(result.NewName), refusal};
 }
 
 void TRenameEngine::RenameItem(const TDirectory& dir, TNativeName& nativeName,
-                               std::u16string_view name,
-                               const std::optional<std::u16string>& newText, bool isDirectory) {
+                               std::u16string_view name, const std::optional<TNewName>& newText,
+                               bool isDirectory) {
   if (!newText) return;
-  const std::u16string_view refusal = NewNameRefusal(name, *newText);
   if (FPreviewing) {
-    Foretell(dir, nativeName, name, *newText, refusal, isDirectory);
+    Foretell(dir, nativeName, name, *newText, isDirectory);
     return;
   }
   if (FJournal.Lost()) {
@@ -27,10 +27,10 @@ void TRenameEngine::RenameItem(const TDirectory& dir, TNativeName& nativeName,
     FStopped = true;
     return;
   }
-  const TNativeName newName = EncodeName(*newText);
+  const TNativeName newName = EncodeName(newText->Text);
   TNativeName current(nativeName);
   const bool journalled = JournalMoving();
-  const bool moved = refusal.empty() &&
+  const bool moved = newText->Refusal == TRenameOutcome::None &&
                      dir.Move(nativeName, newName, isDirectory, IsListed(dir, nativeName, newName),
                               current, journalled ? &FJournal : nullptr);
   if (moved && journalled) FJournal.Done();
@@ -77,21 +77,16 @@ bool TRenameEngine::IsListed(const TDirectory& dir, TNativeNameView oldName,
   return level.Names.contains(TNativeName(newName));
 }
 
-void TRenameEngine::AppendLog(std::u16string_view name, TLogKind kind) {
-  if (FLevels.empty()) {
-    // The chosen directory itself, offered after the walk.
-    FLogText.assign(FDir);
-    FLogText += name;
-    FLog.Append(FLogText, kind);
-  } else {
-    FLog.Append(LogDirectory(), name, kind);
-  }
+void TRenameEngine::AppendLog(std::u16string_view name, TLogKind kind, TRenameOutcome outcome) {
+  FLog.Append(LogDirectory(), name, kind, outcome);
   if (FObserver) FObserver->LogAppended(FLog.Count() - 1);
 }
 
 // The log's directory for the level being walked. Levels get theirs when a
-// row first needs one, after the levels above them.
+// row first needs one, after the levels above them. The chosen directory
+// itself, offered after the walk and logged once, lies in its parent's.
 TRenameLog::TDirId TRenameEngine::LogDirectory() {
+  if (FLevels.empty()) return FLog.AddDirectory(TRenameLog::kNoDir, FDir);
   std::size_t level = FLevels.size();
   while (level > 0 && FLevels[level - 1].LogDir == TRenameLog::kNoDir) --level;
   for (; level < FLevels.size(); ++level) {

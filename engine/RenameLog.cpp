@@ -8,6 +8,9 @@ namespace {
 // last block is small beside a large log and a small log stays small.
 constexpr std::size_t kBlockLength = 32768;
 
+// A row keeps its outcome in four bits.
+static_assert(static_cast<unsigned>(TRenameOutcome::DirectoryUnreadable) < 16);
+
 }  // namespace
 
 TRenameLog::TText TRenameLog::Store(std::u16string_view text) {
@@ -37,9 +40,10 @@ TRenameLog::TDirId TRenameLog::AddDirectory(TDirId parent, std::u16string_view p
   return static_cast<TDirId>(FDirs.size() - 1);
 }
 
-void TRenameLog::Append(TDirId dir, std::u16string_view name, TLogKind kind) {
+void TRenameLog::Append(TDirId dir, std::u16string_view name, TLogKind kind,
+                        TRenameOutcome outcome) {
   const TText text = Store(name);
-  FRows.push_back({text.Data, text.Length, kind, dir});
+  FRows.push_back({text.Data, text.Length, kind, static_cast<std::uint32_t>(outcome), dir});
 }
 
 void TRenameLog::Clear() {
@@ -77,4 +81,8 @@ std::size_t TRenameLog::TextLength(std::size_t index) const {
 
 TLogKind TRenameLog::Kind(std::size_t index) const {
   return static_cast<TLogKind>(FRows[index].Kind);
+}
+
+TRenameOutcome TRenameLog::Outcome(std::size_t index) const {
+  return static_cast<TRenameOutcome>(FRows[index].Outcome);
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "LogKind.h"
+#include "RenameOutcome.h"
 
 // The log of the last run. A run over a whole photo collection can log a
 // million paths, and a deep tree paths of a million characters, so a row
@@ -25,15 +26,21 @@ class TRenameLog {
   // A directory whose path is `parent`'s path followed by `part`; the caller
   // puts the delimiters into `part`. With kNoDir, `part` is the whole path.
   TDirId AddDirectory(TDirId parent, std::u16string_view part);
-  // A row whose text is `dir`'s path followed by `name`.
-  void Append(TDirId dir, std::u16string_view name, TLogKind kind);
-  void Append(std::u16string_view text, TLogKind kind) { Append(kNoDir, text, kind); }
+  // A row whose text is `dir`'s path followed by `name`, and why its entry
+  // was not or would not be renamed, where the row tells it.
+  void Append(TDirId dir, std::u16string_view name, TLogKind kind,
+              TRenameOutcome outcome = TRenameOutcome::None);
+  void Append(std::u16string_view text, TLogKind kind,
+              TRenameOutcome outcome = TRenameOutcome::None) {
+    Append(kNoDir, text, kind, outcome);
+  }
   void Clear();
 
   std::size_t Count() const;
   std::u16string Text(std::size_t index) const;
   std::size_t TextLength(std::size_t index) const;
   TLogKind Kind(std::size_t index) const;
+  TRenameOutcome Outcome(std::size_t index) const;
 
  private:
   // A text lies whole within one block and stays at its address until
@@ -51,8 +58,9 @@ class TRenameLog {
   };
   struct TRow {
     const char16_t* Name;
-    std::uint32_t NameLength : 30;
+    std::uint32_t NameLength : 26;
     std::uint32_t Kind : 2;
+    std::uint32_t Outcome : 4;
     TDirId Dir;
   };
 

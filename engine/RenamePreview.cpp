@@ -20,36 +20,31 @@ void TRenameEngine::LogUnreadable(std::u16string_view name) {
     AppendLog(name, lkFailed);
     return;
   }
-  FPreviewRow.assign(name);
-  FPreviewRow += u" (složku nelze přečíst)";
-  AppendLog(FPreviewRow, lkFailed);
+  AppendLog(name, lkFailed, TRenameOutcome::DirectoryUnreadable);
 }
 
 void TRenameEngine::Foretell(const TDirectory& dir, TNativeNameView nativeName,
-                             std::u16string_view name, std::u16string_view newName,
-                             std::u16string_view refusal, bool isDirectory) {
-  std::u16string_view reason = refusal;
-  if (reason.empty() && FLevels.empty()) {
+                             std::u16string_view name, const TNewName& newName, bool isDirectory) {
+  TRenameOutcome reason = newName.Refusal;
+  if (reason == TRenameOutcome::None && FLevels.empty()) {
     // The chosen directory itself, in its parent, which is read this once.
     std::vector<TDirEntry> listing;
     dir.ReadListing(listing);
     TDirectoryForecast parent;
     reason = dir.IsOpen() && dir.LookUp(nativeName) != TDirectory::TLookup::Found
-                 ? u"složka nenalezena"
-                 : parent.Move(dir, listing, nativeName, EncodeName(newName), isDirectory);
-  } else if (reason.empty()) {
+                 ? TRenameOutcome::DirectoryNotFound
+                 : parent.Move(dir, listing, nativeName, EncodeName(newName.Text), isDirectory);
+  } else if (reason == TRenameOutcome::None) {
     TWalkLevel& level = FLevels.back();
-    reason = level.Forecast.Move(dir, level.Entries, nativeName, EncodeName(newName), isDirectory);
+    reason =
+        level.Forecast.Move(dir, level.Entries, nativeName, EncodeName(newName.Text), isDirectory);
   }
 
   FPreviewRow.assign(name);
   FPreviewRow += u" \u2192 ";
-  FPreviewRow += newName;
-  if (!reason.empty()) {
-    FPreviewRow += u" (";
-    FPreviewRow += reason;
-    FPreviewRow += u')';
-    AppendLog(FPreviewRow, lkFailed);
+  FPreviewRow += newName.Text;
+  if (reason != TRenameOutcome::None) {
+    AppendLog(FPreviewRow, lkFailed, reason);
   } else if (isDirectory) {
     ++AdrCount;
     AppendLog(FPreviewRow, lkDirRenamed);

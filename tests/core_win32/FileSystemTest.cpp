@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "LogList.h"
 #include "PreviewCheck.h"
 #include "RenameEngine.h"
 #include "RunJournal.h"
@@ -33,7 +34,7 @@ std::u16string U16(const std::wstring& text) { return std::u16string(text.begin(
 Rows SortedRows(const TRenameLog& log) {
   Rows rows;
   for (std::size_t i = 0; i < log.Count(); ++i) {
-    const std::u16string text = log.Text(i);
+    const std::u16string text = LogRowText(log, i);
     rows.emplace_back(std::wstring(text.begin(), text.end()), log.Kind(i));
   }
   std::sort(rows.begin(), rows.end());

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "LogList.h"
 #include "RenameEngine.h"
 
 // Previews a run with `options`, then makes it. The preview must leave the
@@ -22,7 +23,7 @@ void PreviewThenRun(TRenameEngine& engine, const TRenameOptions& options, TSnaps
   EXPECT_FALSE(engine.Stopped());
   TRows foretold;
   for (std::size_t i = 0; i < engine.Log().Count(); ++i) {
-    const std::u16string text = engine.Log().Text(i);
+    const std::u16string text = LogRowText(engine.Log(), i);
     const TLogKind kind = engine.Log().Kind(i);
     std::size_t pathEnd = text.rfind(u" \u2192 ");
     if (pathEnd == std::u16string::npos) pathEnd = text.rfind(u" (");

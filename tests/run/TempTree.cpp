@@ -12,6 +12,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "LogList.h"
 #include "NativeName.h"
 
 TTempTree::TTempTree(const std::string& base) {
@@ -87,7 +88,7 @@ std::vector<std::string> TTempTree::Snapshot(const std::string& relative, bool i
 std::vector<std::pair<std::string, TLogKind>> LogRows(const TRenameLog& log) {
   std::vector<std::pair<std::string, TLogKind>> rows;
   for (std::size_t i = 0; i < log.Count(); ++i)
-    rows.emplace_back(EncodeName(log.Text(i)), log.Kind(i));
+    rows.emplace_back(EncodeName(LogRowText(log, i)), log.Kind(i));
   return rows;
 }
 

@@ -63,6 +63,7 @@ class TFakeView : public IValtrinView {
     return Answer;
   }
   void ShowError(std::string_view systemMessage) override { Errors.emplace_back(systemMessage); }
+  void ShowErrorText(std::u16string_view text) override { ErrorTexts.emplace_back(text); }
   std::optional<std::u16string> BrowseForFolder(std::u16string_view start) override {
     BrowsedFrom.emplace_back(start);
     return BrowseAnswer;
@@ -84,6 +85,7 @@ class TFakeView : public IValtrinView {
   std::vector<TAnswer> Presets;  // of each question
   bool Answer = true;            // to every question
   std::vector<std::string> Errors;
+  std::vector<std::u16string> ErrorTexts;
   std::optional<std::u16string> BrowseAnswer;
   std::vector<std::u16string> BrowsedFrom;
   std::vector<std::u16string> OpenedLinks;

@@ -274,6 +274,24 @@ TEST_F(WindowTest, RunRenamesAndReportsItsCounts) {
   EXPECT_EQ(view.ShownRows, 0u);
 }
 
+// A path the run cannot tell from another (here one holding a NUL, which
+// no system takes) is refused in the window's own words, which no code
+// page of the system garbles, and nothing is renamed.
+TEST_F(WindowTest, APathTheRunCannotTellIsRefusedInTheWindowsWords) {
+  TFakeView& view = Open();
+  MakeTree();
+  view.Type(ePath, TreePath() + std::u16string(1, u'\0') + u"x");
+  view.Window.bOKClick();
+  EXPECT_TRUE(view.Errors.empty());
+  EXPECT_EQ(view.ErrorTexts,
+            std::vector<std::u16string>{
+                u"Zvolenou cestu nelze zapsat přesně: znak \uFFFD v ní může stát za bajt mimo "
+                u"UTF-8 i sám za sebe. Nic nebylo přejmenováno; zvolte složku o úroveň výš."});
+  EXPECT_TRUE(view.Messages.empty());
+  EXPECT_EQ(Names(FTree),
+            (std::vector<std::u16string>{u"plain.txt", u"čeština.txt", u"Žluťoučký kůň"}));
+}
+
 // The caption counts the entries walked while the run lets messages
 // through, and is as before afterwards. Storno (or Esc, which presses it)
 // stops the run before the next entry instead of closing the window, and

@@ -365,6 +365,10 @@ void TValtrinWindow::ShowError(std::string_view systemMessage) {
       QString::fromLocal8Bit(systemMessage.data(), static_cast<qsizetype>(systemMessage.size())));
 }
 
+void TValtrinWindow::ShowErrorText(std::u16string_view text) {
+  QMessageBox::critical(this, QStringLiteral("Valtrin"), FromU16(text));
+}
+
 std::optional<std::u16string> TValtrinWindow::BrowseForFolder(std::u16string_view start) {
   const QString chosen = QFileDialog::getExistingDirectory(this, QString(), FromU16(start));
   if (chosen.isEmpty()) return std::nullopt;

@@ -52,6 +52,7 @@ class TValtrinWindow : public QWidget, public IValtrinView {
   void ShowMessage(std::u16string_view caption, std::u16string_view text) override;
   bool AskYesNo(std::u16string_view caption, std::u16string_view text, TAnswer preset) override;
   void ShowError(std::string_view systemMessage) override;
+  void ShowErrorText(std::u16string_view text) override;
   std::optional<std::u16string> BrowseForFolder(std::u16string_view start) override;
   void OpenLink(std::u16string_view address) override;
   void SetClipboardText(std::u16string_view text) override;

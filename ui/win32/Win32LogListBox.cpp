@@ -97,7 +97,7 @@ void TLogListBox::DrawItem(const DRAWITEMSTRUCT& item) const {
       ImageList_Draw(imList, ImageIndex(FLog.Kind(index)), canvas, row.left + Scale(2), row.top,
                      ILD_TRANSPARENT);
       SetTextColor(canvas, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
-      DrawRowText(canvas, row, FLog.Text(index));
+      DrawRowText(canvas, row, LogRowText(FLog, index));
     }
   }
   if ((item.itemState & ODS_FOCUS) || item.itemAction == ODA_FOCUS) DrawFocusRect(canvas, &row);

@@ -594,6 +594,10 @@ void TWin32View::ShowError(std::string_view systemMessage) {
   MessageBoxW(FHandle, text.c_str(), L"Valtrin", MB_OK | MB_ICONERROR);
 }
 
+void TWin32View::ShowErrorText(std::u16string_view text) {
+  MessageBoxW(FHandle, Wide(text).c_str(), L"Valtrin", MB_OK | MB_ICONERROR);
+}
+
 // The new-style folder browser over the whole name space, opened at the
 // path typed so far.
 std::optional<std::u16string> TWin32View::BrowseForFolder(std::u16string_view start) {

@@ -10,6 +10,11 @@
 // The index of a row's picture in imList.
 constexpr int ImageIndex(TLogKind kind) { return kind; }
 
+// A row as the list shows and copies it: its text, followed by why its
+// entry was not or would not be renamed, where the row tells it.
+std::u16string LogRowText(const TRenameLog& log, std::size_t index);
+std::size_t LogRowTextLength(const TRenameLog& log, std::size_t index);
+
 // The texts of all rows in order, each followed by CR LF (the last one
 // too), as the clipboard gets them. The kinds are not copied.
 std::u16string LogClipboardText(const TRenameLog& log);

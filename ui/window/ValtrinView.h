@@ -79,6 +79,8 @@ class IValtrinView {
   // What the system refused beyond a single rename, in its own words and
   // its own narrow encoding, as the application's error box shows it.
   virtual void ShowError(std::string_view systemMessage) = 0;
+  // An error the window words itself, in the same box.
+  virtual void ShowErrorText(std::u16string_view text) = 0;
   // The system's folder browser, opened at `start`; the folder the user
   // confirmed, or nothing when they cancelled.
   virtual std::optional<std::u16string> BrowseForFolder(std::u16string_view start) = 0;

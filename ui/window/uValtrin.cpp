@@ -11,6 +11,7 @@
 #include "Links.h"
 #include "LogList.h"
 #include "MemoLines.h"
+#include "OutcomeText.h"
 #include "RunJournal.h"
 #include "RunPump.h"
 #include "Settings.h"
@@ -180,6 +181,10 @@ bool TfValtrin::RunInWindow(const std::function<void(TRunPump&)>& work) {
   try {
     const TRunningFlag running(FRunning);
     work(pump);
+  } catch (const TInexactPath&) {
+    pump.Finish();
+    FView.ShowErrorText(InexactPathText());
+    return false;
   } catch (const std::exception& error) {
     pump.Finish();
     FView.ShowError(error.what());

@@ -1,5 +1,6 @@
 #include "LogListModel.h"
 
+#include "LogList.h"
 #include "RenameLog.h"
 
 TLogListModel::TLogListModel(const TRenameLog& log, QObject* parent)
@@ -21,7 +22,7 @@ QVariant TLogListModel::data(const QModelIndex& index, int role) const {
   const auto row = static_cast<std::size_t>(index.row());
   switch (role) {
     case Qt::DisplayRole: {
-      const std::u16string text = FLog.Text(row);
+      const std::u16string text = LogRowText(FLog, row);
       return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
     }
     case kKindRole:
