@@ -5,9 +5,9 @@
 
 #include <QApplication>
 
-#include "QtApplicationSetup.h"
-#include "TerminationRequest.h"
-#include "ValtrinWindow.h"
+#include "ui/qt/QtApplicationSetup.h"
+#include "ui/qt/TerminationRequest.h"
+#include "ui/qt/ValtrinWindow.h"
 
 int main(int argc, char* argv[]) {
   CatchTerminationRequests();

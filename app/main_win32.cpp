@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "Win32ApplicationSetup.h"
-#include "Win32View.h"
+#include "ui/win32/Win32ApplicationSetup.h"
+#include "ui/win32/Win32View.h"
 
 namespace {
 

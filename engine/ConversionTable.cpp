@@ -1,4 +1,4 @@
-#include "ConversionTable.h"
+#include "engine/ConversionTable.h"
 
 namespace {
 

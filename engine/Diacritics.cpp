@@ -1,10 +1,10 @@
-#include "Diacritics.h"
+#include "engine/Diacritics.h"
 
 #include <array>
 #include <cstdint>
 
-#include "AsciiMap.h"
-#include "TextHelpers.h"
+#include "engine/AsciiMap.h"
+#include "text/TextHelpers.h"
 
 namespace {
 
@@ -15,7 +15,7 @@ struct TRun {
 };
 
 constexpr TRun kRuns[] = {
-#include "DiacriticsTable.inc"
+#include "engine/DiacriticsTable.inc"
 };
 
 using TMap = std::array<std::uint8_t, 0x10000>;

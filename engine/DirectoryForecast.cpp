@@ -1,8 +1,8 @@
-#include "DirectoryForecast.h"
+#include "engine/DirectoryForecast.h"
 
 #include <algorithm>
 
-#include "TextHelpers.h"
+#include "text/TextHelpers.h"
 
 namespace {
 

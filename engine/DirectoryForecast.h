@@ -4,8 +4,8 @@
 #include <unordered_set>
 #include <vector>
 
-#include "Directory.h"
-#include "RenameOutcome.h"
+#include "engine/RenameOutcome.h"
+#include "platform/Directory.h"
 
 // What a preview foretells of one directory: the names it would hold after
 // the renames foretold so far, and what the system tells of it without

@@ -1,8 +1,8 @@
 #include <utility>
 #include <vector>
 
-#include "PathDelimiter.h"
-#include "RenameEngine.h"
+#include "engine/RenameEngine.h"
+#include "platform/PathDelimiter.h"
 
 namespace {
 

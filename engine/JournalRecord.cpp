@@ -1,4 +1,4 @@
-#include "JournalRecord.h"
+#include "engine/JournalRecord.h"
 
 #include <algorithm>
 #include <array>
@@ -6,7 +6,7 @@
 #include <cstring>
 #include <type_traits>
 
-#include "PathDelimiter.h"
+#include "platform/PathDelimiter.h"
 
 namespace {
 

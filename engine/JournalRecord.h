@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "Directory.h"
-#include "NativeName.h"
+#include "platform/Directory.h"
+#include "platform/NativeName.h"
 
 // The journal is a row of records, each its length, its kind, what it holds
 // and a checksum of kind and contents, so that a record cut short by a kill

@@ -1,9 +1,9 @@
-#include "JournalRecovery.h"
+#include "engine/JournalRecovery.h"
 
 #include <algorithm>
 
-#include "JournalTree.h"
-#include "TextHelpers.h"
+#include "engine/JournalTree.h"
+#include "text/TextHelpers.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Directory.h"
-#include "RunJournal.h"
+#include "engine/RunJournal.h"
+#include "platform/Directory.h"
 
 // Settles what the last run left when its journal has no end, the caller
 // holding the journal's lock: each move it was in the middle of is finished

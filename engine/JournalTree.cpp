@@ -1,4 +1,4 @@
-#include "JournalTree.h"
+#include "engine/JournalTree.h"
 
 #include <algorithm>
 

@@ -4,8 +4,8 @@
 #include <utility>
 #include <vector>
 
-#include "Directory.h"
-#include "RunJournal.h"
+#include "engine/RunJournal.h"
+#include "platform/Directory.h"
 
 // The directories of a journal found again in the tree, each by the way the
 // run came to it, and each checked to be the very directory recorded.

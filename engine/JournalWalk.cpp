@@ -1,4 +1,4 @@
-#include "RenameEngine.h"
+#include "engine/RenameEngine.h"
 
 namespace {
 

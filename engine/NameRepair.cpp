@@ -1,4 +1,4 @@
-#include "NameRepair.h"
+#include "engine/NameRepair.h"
 
 #include <algorithm>
 #include <array>
@@ -32,7 +32,7 @@ enum TKind : std::uint8_t {
   kUnknown,  // none of the code pages' characters
 };
 
-#include "NameRepairTables.inc"
+#include "engine/NameRepairTables.inc"
 
 enum TCodePage : std::uint8_t {
   Cp437,

@@ -1,10 +1,10 @@
-#include "NameTransform.h"
+#include "engine/NameTransform.h"
 
 #include <algorithm>
 
-#include "AsciiMap.h"
-#include "Diacritics.h"
-#include "TextHelpers.h"
+#include "engine/AsciiMap.h"
+#include "engine/Diacritics.h"
+#include "text/TextHelpers.h"
 
 namespace {
 

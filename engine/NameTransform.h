@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "ConversionTable.h"
-#include "RenameOptions.h"
+#include "engine/ConversionTable.h"
+#include "options/RenameOptions.h"
 
 struct TTransformResult {
   bool Eligible = false;   // false: leave the entry alone

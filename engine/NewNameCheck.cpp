@@ -1,9 +1,9 @@
-#include "NewNameCheck.h"
+#include "engine/NewNameCheck.h"
 
 #include <algorithm>
 #include <array>
 
-#include "TextHelpers.h"
+#include "text/TextHelpers.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "RenameOutcome.h"
+#include "engine/RenameOutcome.h"
 
 // Why `newName` may not be given to the entry named `oldName`; None when it
 // may. The rules, each with its reason, are listed in NewNameCheck.cpp; a

@@ -1,6 +1,6 @@
-#include "RenameEngine.h"
+#include "engine/RenameEngine.h"
 
-#include "PathDelimiter.h"
+#include "platform/PathDelimiter.h"
 
 void TRenameEngine::RunRename(const TRenameOptions& options, TRunObserver* observer) {
   WalkTree(options, observer);

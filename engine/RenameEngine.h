@@ -8,14 +8,14 @@
 #include <unordered_set>
 #include <vector>
 
-#include "Directory.h"
-#include "DirectoryForecast.h"
-#include "NameRepair.h"
-#include "NameTransform.h"
-#include "RenameLog.h"
-#include "RenameOptions.h"
-#include "RunJournal.h"
-#include "RunObserver.h"
+#include "engine/DirectoryForecast.h"
+#include "engine/NameRepair.h"
+#include "engine/NameTransform.h"
+#include "engine/RenameLog.h"
+#include "engine/RunJournal.h"
+#include "engine/RunObserver.h"
+#include "options/RenameOptions.h"
+#include "platform/Directory.h"
 
 // A rename run: walks the chosen directory, renames every entry whose name
 // the transformation changes, counts the renames and logs them, and every

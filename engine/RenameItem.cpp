@@ -1,7 +1,7 @@
-#include "NewNameCheck.h"
-#include "PathDelimiter.h"
-#include "RenameEngine.h"
-#include "TextHelpers.h"
+#include "engine/NewNameCheck.h"
+#include "engine/RenameEngine.h"
+#include "platform/PathDelimiter.h"
+#include "text/TextHelpers.h"
 
 std::optional<TRenameEngine::TNewName> TRenameEngine::NewNameOf(std::u16string_view name,
                                                                 std::u16string_view meant,

@@ -1,4 +1,4 @@
-#include "RenameLog.h"
+#include "engine/RenameLog.h"
 
 #include <algorithm>
 

@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "LogKind.h"
-#include "RenameOutcome.h"
+#include "engine/LogKind.h"
+#include "engine/RenameOutcome.h"
 
 // The log of the last run. A run over a whole photo collection can log a
 // million paths, and a deep tree paths of a million characters, so a row

@@ -1,4 +1,4 @@
-#include "RenameEngine.h"
+#include "engine/RenameEngine.h"
 
 // The preview is the run itself, with one step put differently: the same
 // walk, the same repair of garbled names, the same transformation and the

@@ -1,8 +1,8 @@
-#include "RunJournal.h"
+#include "engine/RunJournal.h"
 
 #include <thread>
 
-#include "JournalRecovery.h"
+#include "engine/JournalRecovery.h"
 
 namespace {
 

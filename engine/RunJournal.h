@@ -10,10 +10,10 @@
 #include <utility>
 #include <vector>
 
-#include "Directory.h"
-#include "JournalRecord.h"
-#include "NativeName.h"
-#include "StateFile.h"
+#include "engine/JournalRecord.h"
+#include "platform/Directory.h"
+#include "platform/NativeName.h"
+#include "platform/StateFile.h"
 
 // What undoing the last run would give back: the entries its journal holds
 // as renamed, and when the run began.

@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-#include "StateFile.h"
+#include "platform/StateFile.h"
 
 // Told about a run while it goes, so that a window can keep itself painted
 // and show the log growing. All calls come from the thread of the run.

@@ -1,12 +1,12 @@
 #include <algorithm>
 #include <vector>
 
-#include "JournalRecovery.h"
-#include "JournalTree.h"
-#include "PathDelimiter.h"
-#include "RenameEngine.h"
-#include "TextHelpers.h"
-#include "UndoLookahead.h"
+#include "engine/JournalRecovery.h"
+#include "engine/JournalTree.h"
+#include "engine/RenameEngine.h"
+#include "engine/UndoLookahead.h"
+#include "platform/PathDelimiter.h"
+#include "text/TextHelpers.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "UndoLookahead.h"
+#include "engine/UndoLookahead.h"
 
 #include <algorithm>
 #include <system_error>
 
-#include "JournalRecovery.h"
-#include "JournalTree.h"
+#include "engine/JournalRecovery.h"
+#include "engine/JournalTree.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <thread>
 #include <vector>
 
-#include "RunJournal.h"
+#include "engine/RunJournal.h"
 
 // Asks, a little ahead of undo's moves and on a thread of its own, whether
 // each entry is still where the run put it. The asking costs a call to the

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "RegFile.h"
+#include "settings/RegFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const TRegFile file = ParseRegFile(std::string_view(reinterpret_cast<const char*>(data), size));

@@ -1,4 +1,4 @@
-#include "DefaultTable.h"
+#include "options/DefaultTable.h"
 
 const std::vector<std::u16string>& DefaultTable() {
   static const std::vector<std::u16string> lines = {

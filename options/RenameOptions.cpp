@@ -1,6 +1,6 @@
-#include "RenameOptions.h"
+#include "options/RenameOptions.h"
 
-#include "DefaultTable.h"
+#include "options/DefaultTable.h"
 
 TRenameOptions TRenameOptions::Defaults() {
   TRenameOptions options;

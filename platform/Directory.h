@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "NativeName.h"
+#include "platform/NativeName.h"
 
 // One entry of a directory listing.
 struct TDirEntry {

@@ -7,8 +7,8 @@
 #include <fstream>
 #include <string>
 
-#include "Directory.h"
-#include "NameBuffer_posix.h"
+#include "platform/Directory.h"
+#include "platform/NameBuffer_posix.h"
 
 namespace {
 

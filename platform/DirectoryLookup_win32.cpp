@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "Directory.h"
-#include "FindEntry_win32.h"
+#include "platform/Directory.h"
+#include "platform/FindEntry_win32.h"
 
 namespace {
 

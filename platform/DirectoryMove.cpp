@@ -1,5 +1,5 @@
-#include "Directory.h"
-#include "TemporaryName.h"
+#include "platform/Directory.h"
+#include "platform/TemporaryName.h"
 
 // A case-insensitive file system finds the entry itself under the new
 // spelling: it calls the name taken, or takes the move for a move of the

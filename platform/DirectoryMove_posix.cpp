@@ -8,10 +8,10 @@
 #include <cstdint>
 #include <string>
 
-#include "Directory.h"
-#include "NameBuffer_posix.h"
-#include "TemporaryName.h"
-#include "TextHelpers.h"
+#include "platform/Directory.h"
+#include "platform/NameBuffer_posix.h"
+#include "platform/TemporaryName.h"
+#include "text/TextHelpers.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 #include <thread>
 #include <utility>
 
-#include "Directory.h"
-#include "NameBuffer_posix.h"
-#include "ReadEntries_posix.h"
+#include "platform/Directory.h"
+#include "platform/NameBuffer_posix.h"
+#include "platform/ReadEntries_posix.h"
 
 TDirectory::~TDirectory() { Close(); }
 

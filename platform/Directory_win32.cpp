@@ -7,8 +7,8 @@
 #include <string>
 #include <utility>
 
-#include "Directory.h"
-#include "FindEntry_win32.h"
+#include "platform/Directory.h"
+#include "platform/FindEntry_win32.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "NativeName.h"
+#include "platform/NativeName.h"
 
 // A name with the terminating NUL the system calls want. Names of up to
 // NAME_MAX bytes lie on the stack, so nothing is allocated for the hundreds

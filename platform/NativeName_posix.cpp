@@ -1,5 +1,5 @@
-#include "NativeName.h"
-#include "TextHelpers.h"
+#include "platform/NativeName.h"
+#include "text/TextHelpers.h"
 
 std::u16string DecodeName(TNativeNameView name) { return Utf8ToUtf16(name); }
 

@@ -1,4 +1,4 @@
-#include "NativeName.h"
+#include "platform/NativeName.h"
 
 // Windows names are UTF-16 already, and wchar_t is its code unit: nothing to
 // decode, and a lone surrogate reaches the transformation as it is.

@@ -9,8 +9,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "NativeName.h"
-#include "StateFile.h"
+#include "platform/NativeName.h"
+#include "platform/StateFile.h"
 
 namespace {
 

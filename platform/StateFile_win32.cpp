@@ -1,4 +1,4 @@
-#include "StateFile.h"
+#include "platform/StateFile.h"
 
 #define WIN32_LEAN_AND_MEAN
 // The C++ library of MinGW may have defined it already.

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "NativeName.h"
+#include "platform/NativeName.h"
 
 // The process id keeps the names of runs at the same time apart; only names
 // left behind by a run that died, under an id now used again, can be in the

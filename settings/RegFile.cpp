@@ -1,11 +1,11 @@
-#include "RegFile.h"
+#include "settings/RegFile.h"
 
 #include <algorithm>
 #include <optional>
 #include <unordered_map>
 
-#include "TextHelpers.h"
-#include "Utf16Le.h"
+#include "settings/Utf16Le.h"
+#include "text/TextHelpers.h"
 
 namespace {
 

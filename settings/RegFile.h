@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "Registry.h"
+#include "settings/Registry.h"
 
 // A file in the registry editor's export format, the form in which the
 // registry is kept on systems that have none:

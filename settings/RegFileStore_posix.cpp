@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "RegFileStore.h"
+#include "settings/RegFileStore.h"
 
 namespace {
 

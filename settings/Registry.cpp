@@ -1,8 +1,8 @@
-#include "Registry.h"
+#include "settings/Registry.h"
 
 #include <algorithm>
 
-#include "Utf16Le.h"
+#include "settings/Utf16Le.h"
 
 bool TRegistry::ValueExists(std::u16string_view name) const {
   return GetDataType(name).has_value();

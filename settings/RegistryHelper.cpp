@@ -1,6 +1,6 @@
-#include "RegistryHelper.h"
+#include "settings/RegistryHelper.h"
 
-#include "Utf16Le.h"
+#include "settings/Utf16Le.h"
 
 bool TRegistryHelper::WriteMultiString(std::u16string_view name,
                                        const std::vector<std::u16string>& lines) {

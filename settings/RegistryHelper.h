@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "Registry.h"
+#include "settings/Registry.h"
 
 // The registry with a string list stored as one multi-string value: for every
 // line its UTF-16 units and a NUL, then one more NUL; an empty list is a

@@ -2,9 +2,9 @@
 // editor's export format (RegFile.h), read when a key is opened and replaced
 // in one step when a key opened for writing is closed.
 
-#include "RegFile.h"
-#include "RegFileStore.h"
-#include "Registry.h"
+#include "settings/RegFile.h"
+#include "settings/RegFileStore.h"
+#include "settings/Registry.h"
 
 namespace {
 

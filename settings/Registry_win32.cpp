@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "Registry.h"
+#include "settings/Registry.h"
 
 namespace {
 

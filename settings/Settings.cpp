@@ -1,10 +1,10 @@
-#include "Settings.h"
+#include "settings/Settings.h"
 
 #include <array>
 #include <string_view>
 #include <utility>
 
-#include "RegistryHelper.h"
+#include "settings/RegistryHelper.h"
 
 namespace {
 

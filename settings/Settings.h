@@ -1,6 +1,6 @@
 #pragma once
 
-#include "RenameOptions.h"
+#include "options/RenameOptions.h"
 
 // The settings of the window between starts, in the current user's key
 // "\Software\Pelvan\Valtrin\".

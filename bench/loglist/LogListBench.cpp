@@ -15,9 +15,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "LogList.h"
-#include "QtLogListBox.h"
-#include "RenameLog.h"
+#include "engine/RenameLog.h"
+#include "ui/qt/loglist/QtLogListBox.h"
+#include "ui/window/LogList.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "BareWalker.h"
+#include "bench/run/BareWalker.h"
 
 #include <dirent.h>
 #include <fcntl.h>

@@ -19,11 +19,11 @@
 #include <cstring>
 #include <string>
 
-#include "BareWalker.h"
-#include "LogMemory.h"
-#include "NativeName.h"
-#include "RenameEngine.h"
-#include "TreeGenerator.h"
+#include "bench/run/BareWalker.h"
+#include "bench/run/LogMemory.h"
+#include "bench/run/TreeGenerator.h"
+#include "engine/RenameEngine.h"
+#include "platform/NativeName.h"
 
 namespace {
 

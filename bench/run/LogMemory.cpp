@@ -1,4 +1,4 @@
-#include "LogMemory.h"
+#include "bench/run/LogMemory.h"
 
 #include <malloc.h>
 #include <stdlib.h>
@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "NativeName.h"
-#include "RenameEngine.h"
+#include "engine/RenameEngine.h"
+#include "platform/NativeName.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "NameRepair.h"
-#include "NameTransform.h"
+#include "engine/NameRepair.h"
+#include "engine/NameTransform.h"
 
 namespace {
 

@@ -12,9 +12,9 @@
 #include <thread>
 #include <vector>
 
-#include "Settings.h"
-#include "SettingsDir.h"
-#include "TextHelpers.h"
+#include "settings/Settings.h"
+#include "tests/settings/SettingsDir.h"
+#include "text/TextHelpers.h"
 
 extern char** environ;
 

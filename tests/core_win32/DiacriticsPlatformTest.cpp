@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "Diacritics.h"
+#include "engine/Diacritics.h"
 
 // RemoveDiacritics carries its own table so that a name comes out the same on
 // Linux and on Windows. Here, on Windows, that table is held against the

@@ -12,12 +12,12 @@
 
 #include <gtest/gtest.h>
 
-#include "LogList.h"
-#include "PreviewCheck.h"
-#include "RenameEngine.h"
-#include "RunJournal.h"
-#include "StateSandbox.h"
-#include "TempDir.h"
+#include "engine/RenameEngine.h"
+#include "engine/RunJournal.h"
+#include "tests/core_win32/TempDir.h"
+#include "tests/run/PreviewCheck.h"
+#include "tests/support/StateSandbox.h"
+#include "ui/window/LogList.h"
 
 // Rename runs on real directories of the Windows file system, where names
 // are compared without regard to letter case, entries carry hidden and

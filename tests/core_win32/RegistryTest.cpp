@@ -8,10 +8,10 @@
 
 #include <gtest/gtest.h>
 
-#include "Settings.h"
-#include "SettingsKey.h"
-#include "SettingsSandbox.h"
-#include "Utf16Bytes.h"
+#include "settings/Settings.h"
+#include "tests/support/SettingsKey.h"
+#include "tests/support/SettingsSandbox.h"
+#include "tests/support/Utf16Bytes.h"
 
 // The settings on the real registry of Windows, read back with the plain
 // Reg* calls so that nothing of the program's own registry code vouches for

@@ -1,6 +1,6 @@
 #define WIN32_LEAN_AND_MEAN
 #define NOMINMAX
-#include "TempDir.h"
+#include "tests/core_win32/TempDir.h"
 
 #include <windows.h>
 

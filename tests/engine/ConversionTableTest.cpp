@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "ConversionTable.h"
-#include "DefaultTable.h"
+#include "engine/ConversionTable.h"
+#include "options/DefaultTable.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "Diacritics.h"
+#include "engine/Diacritics.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 
 #include <gtest/gtest.h>
 
-#include "NativeName.h"
-#include "RepairCorpus.h"
+#include "platform/NativeName.h"
+#include "tests/engine/RepairCorpus.h"
 
 namespace {
 

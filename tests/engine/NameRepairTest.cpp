@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "NameRepair.h"
+#include "engine/NameRepair.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "DefaultTable.h"
-#include "Diacritics.h"
-#include "NameTransform.h"
+#include "engine/Diacritics.h"
+#include "engine/NameTransform.h"
+#include "options/DefaultTable.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "RenameLog.h"
+#include "engine/RenameLog.h"
 
 TEST(RenameLog, KeepsEveryRowUntilCleared) {
   TRenameLog log;

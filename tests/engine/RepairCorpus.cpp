@@ -1,4 +1,4 @@
-#include "RepairCorpus.h"
+#include "tests/engine/RepairCorpus.h"
 
 #include <iconv.h>
 
@@ -6,10 +6,10 @@
 #include <fstream>
 #include <map>
 
-#include "DefaultTable.h"
-#include "NameRepair.h"
-#include "NameTransform.h"
-#include "NativeName.h"
+#include "engine/NameRepair.h"
+#include "engine/NameTransform.h"
+#include "options/DefaultTable.h"
+#include "platform/NativeName.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 
 #include <gtest/gtest.h>
 
-#include "NativeName.h"
-#include "RunFixture.h"
+#include "platform/NativeName.h"
+#include "tests/run/RunFixture.h"
 
 using Rows = std::vector<std::pair<std::string, TLogKind>>;
 using Names = std::vector<std::string>;

@@ -18,9 +18,9 @@
 
 #include <gtest/gtest.h>
 
-#include "RunFixture.h"
-#include "RunJournal.h"
-#include "StateFile.h"
+#include "engine/RunJournal.h"
+#include "platform/StateFile.h"
+#include "tests/run/RunFixture.h"
 
 using Names = std::vector<std::string>;
 

@@ -1,4 +1,4 @@
-#include "MountedFileSystem.h"
+#include "tests/run/MountedFileSystem.h"
 
 #include <signal.h>
 #include <sys/stat.h>

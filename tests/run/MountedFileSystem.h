@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "TempTree.h"
+#include "tests/run/TempTree.h"
 
 // The file systems people rename on besides the native Linux ones, each made
 // fresh and mounted under a temporary tree through FUSE, the way Debian

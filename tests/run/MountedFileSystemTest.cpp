@@ -13,9 +13,9 @@
 
 #include <gtest/gtest.h>
 
-#include "MountedFileSystem.h"
-#include "RunFixture.h"
-#include "RunJournal.h"
+#include "engine/RunJournal.h"
+#include "tests/run/MountedFileSystem.h"
+#include "tests/run/RunFixture.h"
 
 using Rows = std::vector<std::pair<std::string, TLogKind>>;
 using Names = std::vector<std::string>;

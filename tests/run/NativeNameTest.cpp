@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "NativeName.h"
+#include "platform/NativeName.h"
 
 TEST(NativeName, DecodesUtf8AndMarksEveryBadByte) {
   struct Case {

@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include "LogList.h"
-#include "RenameEngine.h"
+#include "engine/RenameEngine.h"
+#include "ui/window/LogList.h"
 
 // Previews a run with `options`, then makes it. The preview must leave the
 // tree as it was (`snapshot()` tells its state before and after) and

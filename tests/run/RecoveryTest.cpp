@@ -9,8 +9,8 @@
 
 #include <gtest/gtest.h>
 
-#include "RunFixture.h"
-#include "RunJournal.h"
+#include "engine/RunJournal.h"
+#include "tests/run/RunFixture.h"
 
 using Names = std::vector<std::string>;
 

@@ -9,8 +9,8 @@
 #include <cstring>
 #include <string>
 
-#include "NativeName.h"
-#include "RenameEngine.h"
+#include "engine/RenameEngine.h"
+#include "platform/NativeName.h"
 
 int main(int argc, char** argv) {
   TRenameOptions options = TRenameOptions::Defaults();

@@ -1,4 +1,4 @@
-#include "RunFixture.h"
+#include "tests/run/RunFixture.h"
 
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <vector>
 
-#include "NativeName.h"
-#include "PreviewCheck.h"
+#include "platform/NativeName.h"
+#include "tests/run/PreviewCheck.h"
 
 namespace {
 

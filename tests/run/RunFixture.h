@@ -6,9 +6,9 @@
 
 #include <gtest/gtest.h>
 
-#include "RenameEngine.h"
-#include "StateSandbox.h"
-#include "TempTree.h"
+#include "engine/RenameEngine.h"
+#include "tests/run/TempTree.h"
+#include "tests/support/StateSandbox.h"
 
 // An observer of a run or an undo that does `AtFifthTick` at its fifth
 // tick, as the user or another copy of the program would while it waits,

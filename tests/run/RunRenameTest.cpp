@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "RunFixture.h"
+#include "tests/run/RunFixture.h"
 
 using Rows = std::vector<std::pair<std::string, TLogKind>>;
 

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "RunFixture.h"
+#include "tests/run/RunFixture.h"
 
 using Names = std::vector<std::string>;
 

@@ -1,4 +1,4 @@
-#include "TempTree.h"
+#include "tests/run/TempTree.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -12,8 +12,8 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "LogList.h"
-#include "NativeName.h"
+#include "platform/NativeName.h"
+#include "ui/window/LogList.h"
 
 TTempTree::TTempTree(const std::string& base) {
   std::string pattern = base + "/valtrin-run-XXXXXX";

@@ -4,8 +4,8 @@
 #include <utility>
 #include <vector>
 
-#include "LogKind.h"
-#include "RenameLog.h"
+#include "engine/LogKind.h"
+#include "engine/RenameLog.h"
 
 // A directory of its own under `base`, removed with everything in it when the
 // object goes, however deep the tree has grown. Paths given to the helpers

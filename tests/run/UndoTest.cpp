@@ -11,10 +11,10 @@
 
 #include <gtest/gtest.h>
 
-#include "JournalRecovery.h"
-#include "RunFixture.h"
-#include "RunJournal.h"
-#include "StateFile.h"
+#include "engine/JournalRecovery.h"
+#include "engine/RunJournal.h"
+#include "platform/StateFile.h"
+#include "tests/run/RunFixture.h"
 
 using Rows = std::vector<std::pair<std::string, TLogKind>>;
 using Names = std::vector<std::string>;

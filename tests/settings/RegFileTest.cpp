@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "RegFile.h"
-#include "SettingsKey.h"
-#include "Utf16Bytes.h"
+#include "settings/RegFile.h"
+#include "tests/support/SettingsKey.h"
+#include "tests/support/Utf16Bytes.h"
 
 namespace {
 

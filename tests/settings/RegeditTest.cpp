@@ -14,13 +14,13 @@
 #include <string>
 #include <vector>
 
-#include "RegFile.h"
-#include "RenameOptions.h"
-#include "Settings.h"
-#include "SettingsDir.h"
-#include "SettingsKey.h"
-#include "TextHelpers.h"
-#include "Utf16Le.h"
+#include "options/RenameOptions.h"
+#include "settings/RegFile.h"
+#include "settings/Settings.h"
+#include "settings/Utf16Le.h"
+#include "tests/settings/SettingsDir.h"
+#include "tests/support/SettingsKey.h"
+#include "text/TextHelpers.h"
 
 extern char** environ;
 

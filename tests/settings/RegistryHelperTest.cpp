@@ -2,9 +2,9 @@
 #include <ostream>
 #include <vector>
 
-#include "RegistryHelper.h"
-#include "SettingsDir.h"
-#include "SettingsKey.h"
+#include "settings/RegistryHelper.h"
+#include "tests/settings/SettingsDir.h"
+#include "tests/support/SettingsKey.h"
 
 namespace {
 

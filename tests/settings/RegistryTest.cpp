@@ -5,10 +5,10 @@
 #include <filesystem>
 #include <vector>
 
-#include "RegFileStore.h"
-#include "Registry.h"
-#include "SettingsDir.h"
-#include "Utf16Bytes.h"
+#include "settings/RegFileStore.h"
+#include "settings/Registry.h"
+#include "tests/settings/SettingsDir.h"
+#include "tests/support/Utf16Bytes.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 
 #include <gtest/gtest.h>
 
-#include "SettingsKey.h"
-#include "SettingsSandbox.h"
-#include "TextHelpers.h"
+#include "tests/support/SettingsKey.h"
+#include "tests/support/SettingsSandbox.h"
+#include "text/TextHelpers.h"
 
 // Every test gets a configuration directory of its own (XDG_CONFIG_HOME), so
 // the registry file it reads and writes is a real file in a fresh directory.

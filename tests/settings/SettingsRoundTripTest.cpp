@@ -6,11 +6,11 @@
 
 #include <gtest/gtest.h>
 
-#include "ChangedOptions.h"
-#include "Registry.h"
-#include "Settings.h"
-#include "SettingsKey.h"
-#include "SettingsSandbox.h"
+#include "settings/Registry.h"
+#include "settings/Settings.h"
+#include "tests/support/ChangedOptions.h"
+#include "tests/support/SettingsKey.h"
+#include "tests/support/SettingsSandbox.h"
 
 namespace {
 

@@ -2,13 +2,13 @@
 
 #include <vector>
 
-#include "ChangedOptions.h"
-#include "RegFile.h"
-#include "Registry.h"
-#include "RenameOptions.h"
-#include "Settings.h"
-#include "SettingsDir.h"
-#include "Utf16Bytes.h"
+#include "options/RenameOptions.h"
+#include "settings/RegFile.h"
+#include "settings/Registry.h"
+#include "settings/Settings.h"
+#include "tests/settings/SettingsDir.h"
+#include "tests/support/ChangedOptions.h"
+#include "tests/support/Utf16Bytes.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "RenameOptions.h"
+#include "options/RenameOptions.h"
 
 // Every setting away from its default, so that none can come back from a
 // store by chance.

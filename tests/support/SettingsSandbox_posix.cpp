@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <stdexcept>
 
-#include "SettingsSandbox.h"
+#include "tests/support/SettingsSandbox.h"
 
 TSettingsSandbox::TSettingsSandbox() {
   std::string pattern =

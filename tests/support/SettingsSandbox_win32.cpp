@@ -1,7 +1,7 @@
 #include <windows.h>
 
-#include "SettingsKey.h"
-#include "SettingsSandbox.h"
+#include "tests/support/SettingsKey.h"
+#include "tests/support/SettingsSandbox.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include <stdlib.h>
 
-#include "StateSandbox.h"
+#include "tests/support/StateSandbox.h"
 
 TStateSandbox::TStateSandbox(const std::filesystem::path& directory) {
   if (const char* value = getenv("XDG_STATE_HOME")) FSaved = value;

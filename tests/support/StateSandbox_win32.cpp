@@ -3,7 +3,7 @@
 
 #include <iterator>
 
-#include "StateSandbox.h"
+#include "tests/support/StateSandbox.h"
 
 TStateSandbox::TStateSandbox(const std::filesystem::path& directory) {
   wchar_t value[32767];

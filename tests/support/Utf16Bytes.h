@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "TextHelpers.h"
-#include "Utf16Le.h"
+#include "settings/Utf16Le.h"
+#include "text/TextHelpers.h"
 
 // Registry data and .reg files built byte by byte, to compare with what the
 // code under test wrote.

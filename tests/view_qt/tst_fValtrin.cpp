@@ -27,15 +27,15 @@
 #include <optional>
 #include <tuple>
 
-#include "AppVersion.h"
-#include "ControlTable.h"
-#include "DefaultTable.h"
-#include "QtApplicationSetup.h"
-#include "QtLogListBox.h"
-#include "RadioGroup.h"
-#include "Settings.h"
-#include "StateSandbox.h"
-#include "ValtrinWindow.h"
+#include "options/DefaultTable.h"
+#include "settings/Settings.h"
+#include "tests/support/StateSandbox.h"
+#include "ui/qt/QtApplicationSetup.h"
+#include "ui/qt/RadioGroup.h"
+#include "ui/qt/ValtrinWindow.h"
+#include "ui/qt/loglist/QtLogListBox.h"
+#include "ui/window/AppVersion.h"
+#include "ui/window/ControlTable.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include <QTest>
 #include <memory>
 
-#include "LogImageList.h"
-#include "QtLogListBox.h"
-#include "RenameLog.h"
+#include "engine/RenameLog.h"
+#include "ui/qt/loglist/LogImageList.h"
+#include "ui/qt/loglist/QtLogListBox.h"
 
 namespace {
 

@@ -18,15 +18,15 @@
 
 #include <gtest/gtest.h>
 
-#include "Settings.h"
-#include "SettingsKey.h"
-#include "SettingsSandbox.h"
-#include "StateSandbox.h"
-#include "TempDir.h"
-#include "Win32ApplicationSetup.h"
-#include "Win32LogListBox.h"
-#include "Win32View.h"
-#include "WindowLayout.h"
+#include "settings/Settings.h"
+#include "tests/core_win32/TempDir.h"
+#include "tests/support/SettingsKey.h"
+#include "tests/support/SettingsSandbox.h"
+#include "tests/support/StateSandbox.h"
+#include "ui/win32/Win32ApplicationSetup.h"
+#include "ui/win32/Win32LogListBox.h"
+#include "ui/win32/Win32View.h"
+#include "ui/win32/WindowLayout.h"
 
 namespace {
 

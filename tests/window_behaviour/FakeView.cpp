@@ -1,4 +1,4 @@
-#include "FakeView.h"
+#include "tests/window_behaviour/FakeView.h"
 
 #include <utility>
 

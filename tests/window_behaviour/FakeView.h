@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "ValtrinView.h"
-#include "uValtrin.h"
+#include "ui/window/ValtrinView.h"
+#include "ui/window/uValtrin.h"
 
 // A view with no toolkit behind it: it keeps the controls' states, records
 // what the window asks of the system, and acts for the user the way a real

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "LogList.h"
+#include "ui/window/LogList.h"
 
 namespace {
 

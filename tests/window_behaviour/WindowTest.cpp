@@ -22,17 +22,17 @@
 
 #include <gtest/gtest.h>
 
-#include "AppVersion.h"
-#include "CzechText.h"
-#include "DefaultTable.h"
-#include "FakeView.h"
-#include "LogList.h"
-#include "MemoLines.h"
-#include "RunJournal.h"
-#include "Settings.h"
-#include "SettingsSandbox.h"
-#include "StateFile.h"
-#include "StateSandbox.h"
+#include "engine/RunJournal.h"
+#include "options/DefaultTable.h"
+#include "platform/StateFile.h"
+#include "settings/Settings.h"
+#include "tests/support/SettingsSandbox.h"
+#include "tests/support/StateSandbox.h"
+#include "tests/window_behaviour/FakeView.h"
+#include "ui/window/AppVersion.h"
+#include "ui/window/CzechText.h"
+#include "ui/window/LogList.h"
+#include "ui/window/MemoLines.h"
 
 namespace fs = std::filesystem;
 

@@ -1,4 +1,4 @@
-#include "Bevel.h"
+#include "ui/qt/Bevel.h"
 
 #include <QPainter>
 

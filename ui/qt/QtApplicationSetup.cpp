@@ -1,4 +1,4 @@
-#include "QtApplicationSetup.h"
+#include "ui/qt/QtApplicationSetup.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "RadioGroup.h"
+#include "ui/qt/RadioGroup.h"
 
 #include <QRadioButton>
 

@@ -1,4 +1,4 @@
-#include "RunInputFilter.h"
+#include "ui/qt/RunInputFilter.h"
 
 #include <QAbstractButton>
 #include <QKeyEvent>

@@ -3,7 +3,7 @@
 #include <QObject>
 #include <optional>
 
-#include "RunInput.h"
+#include "ui/window/RunInput.h"
 
 class QAbstractButton;
 

@@ -1,4 +1,4 @@
-#include "TerminationRequest.h"
+#include "ui/qt/TerminationRequest.h"
 
 #include <fcntl.h>
 #include <signal.h>

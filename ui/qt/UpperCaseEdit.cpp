@@ -1,4 +1,4 @@
-#include "UpperCaseEdit.h"
+#include "ui/qt/UpperCaseEdit.h"
 
 #include <QInputMethodEvent>
 #include <QKeyEvent>

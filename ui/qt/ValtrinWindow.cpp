@@ -1,4 +1,4 @@
-#include "ValtrinWindow.h"
+#include "ui/qt/ValtrinWindow.h"
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -22,14 +22,14 @@
 #include <QUrl>
 #include <map>
 
-#include "Bevel.h"
-#include "ControlTable.h"
-#include "LinkLabel.h"
-#include "QtLogListBox.h"
-#include "RadioGroup.h"
-#include "RunInputFilter.h"
-#include "UpperCaseEdit.h"
-#include "WindowFont.h"
+#include "ui/qt/Bevel.h"
+#include "ui/qt/LinkLabel.h"
+#include "ui/qt/RadioGroup.h"
+#include "ui/qt/RunInputFilter.h"
+#include "ui/qt/UpperCaseEdit.h"
+#include "ui/qt/WindowFont.h"
+#include "ui/qt/loglist/QtLogListBox.h"
+#include "ui/window/ControlTable.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 
 #include <QWidget>
 
-#include "ControlTable.h"
-#include "ValtrinView.h"
-#include "uValtrin.h"
+#include "ui/window/ControlTable.h"
+#include "ui/window/ValtrinView.h"
+#include "ui/window/uValtrin.h"
 
 class QAbstractButton;
 class QCheckBox;

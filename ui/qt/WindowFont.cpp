@@ -1,4 +1,4 @@
-#include "WindowFont.h"
+#include "ui/qt/WindowFont.h"
 
 #include <QFile>
 #include <QFontDatabase>

@@ -1,4 +1,4 @@
-#include "Win32ApplicationSetup.h"
+#include "ui/win32/Win32ApplicationSetup.h"
 
 #include <windows.h>
 

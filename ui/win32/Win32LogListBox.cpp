@@ -1,8 +1,8 @@
-#include "Win32LogListBox.h"
+#include "ui/win32/Win32LogListBox.h"
 
-#include "LogImages.h"
-#include "LogList.h"
-#include "WindowLayout.h"
+#include "ui/win32/LogImages.h"
+#include "ui/win32/WindowLayout.h"
+#include "ui/window/LogList.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include <string_view>
 
-#include "RenameLog.h"
+#include "engine/RenameLog.h"
 
 // lbMessage's drawing: an owner-drawn list box of fixed rows that keeps no
 // data of its own (LBS_NODATA), so each row is read from the log by its

@@ -1,4 +1,4 @@
-#include "Win32View.h"
+#include "ui/win32/Win32View.h"
 
 #include <commctrl.h>
 #include <shellapi.h>
@@ -11,8 +11,8 @@
 #include <utility>
 #include <vector>
 
-#include "PopupMenu.h"
-#include "RunInput.h"
+#include "ui/window/PopupMenu.h"
+#include "ui/window/RunInput.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include <memory>
 #include <string>
 
-#include "ValtrinView.h"
-#include "Win32LogListBox.h"
-#include "WindowLayout.h"
-#include "uValtrin.h"
+#include "ui/win32/Win32LogListBox.h"
+#include "ui/win32/WindowLayout.h"
+#include "ui/window/ValtrinView.h"
+#include "ui/window/uValtrin.h"
 
 // fValtrin made of the system's own controls: a dialog-like top-level
 // window whose controls sit where the window's definition puts them, scaled

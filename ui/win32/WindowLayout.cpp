@@ -1,4 +1,4 @@
-#include "WindowLayout.h"
+#include "ui/win32/WindowLayout.h"
 
 #include <windows.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ControlTable.h"
+#include "ui/window/ControlTable.h"
 
 // How the window on Windows makes the controls of the table: as child
 // windows of the system's own classes. A control inside a group box is a

@@ -1,6 +1,6 @@
 #include <string>
 
-#include "AppVersion.h"
+#include "ui/window/AppVersion.h"
 
 // The numbers come from the build system (project() in the top CMakeLists),
 // which also stamps them into the Windows version resource.

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "AppVersion.h"
+#include "ui/window/AppVersion.h"
 
 // From the fixed file-version block of the running program's own version
 // resource, so that the caption says what Explorer says of the file.

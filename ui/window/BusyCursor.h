@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ValtrinView.h"
+#include "ui/window/ValtrinView.h"
 
 // The busy cursor for as long as the object lives, so that it goes back to
 // normal on every way out of a scope, an exception included.

@@ -1,8 +1,8 @@
-#include "ControlTable.h"
+#include "ui/window/ControlTable.h"
 
 #include <algorithm>
 
-#include "Links.h"
+#include "ui/window/Links.h"
 
 namespace {
 

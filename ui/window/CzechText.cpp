@@ -1,4 +1,4 @@
-#include "CzechText.h"
+#include "ui/window/CzechText.h"
 
 #include <ctime>
 

@@ -1,8 +1,8 @@
-#include "LogList.h"
+#include "ui/window/LogList.h"
 
 #include <cstddef>
 
-#include "OutcomeText.h"
+#include "ui/window/OutcomeText.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "LogKind.h"
-#include "RenameLog.h"
+#include "engine/LogKind.h"
+#include "engine/RenameLog.h"
 
 // What the log list shows and copies, whichever toolkit draws it.
 

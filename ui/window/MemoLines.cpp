@@ -1,4 +1,4 @@
-#include "MemoLines.h"
+#include "ui/window/MemoLines.h"
 
 std::vector<std::u16string> MemoLines(std::u16string_view text) {
   std::vector<std::u16string> lines;

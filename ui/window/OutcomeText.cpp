@@ -1,4 +1,4 @@
-#include "OutcomeText.h"
+#include "ui/window/OutcomeText.h"
 
 std::u16string_view OutcomeText(TRenameOutcome outcome) {
   switch (outcome) {

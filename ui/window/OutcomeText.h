@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "RenameOutcome.h"
+#include "engine/RenameOutcome.h"
 
 // Why an entry was not or would not be renamed, as the log's rows say it:
 // the reason after the row's text, in brackets; empty for None.

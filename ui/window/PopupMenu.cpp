@@ -1,4 +1,4 @@
-#include "PopupMenu.h"
+#include "ui/window/PopupMenu.h"
 
 #include <string>
 

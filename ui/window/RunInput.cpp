@@ -1,4 +1,4 @@
-#include "RunInput.h"
+#include "ui/window/RunInput.h"
 
 TRunInputFate FateDuringRun(TRunInput input) {
   switch (input) {

@@ -1,7 +1,7 @@
-#include "RunPump.h"
+#include "ui/window/RunPump.h"
 
-#include "CzechText.h"
-#include "StateFaultText.h"
+#include "ui/window/CzechText.h"
+#include "ui/window/StateFaultText.h"
 
 namespace {
 constexpr std::chrono::milliseconds kPumpInterval{100};

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string>
 
-#include "RunObserver.h"
-#include "ValtrinView.h"
+#include "engine/RunObserver.h"
+#include "ui/window/ValtrinView.h"
 
 // Keeps the window alive while a run goes on in the window's own thread:
 // about ten times a second it has the view show the new rows of the log and

@@ -1,7 +1,7 @@
-#include "StateFaultText.h"
+#include "ui/window/StateFaultText.h"
 
-#include "PathDelimiter.h"
-#include "RunJournal.h"
+#include "engine/RunJournal.h"
+#include "platform/PathDelimiter.h"
 
 std::u16string StateFaultText(TStateFault fault) {
   const std::u16string place = StateDirectoryShown();

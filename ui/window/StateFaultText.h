@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "StateFile.h"
+#include "platform/StateFile.h"
 
 // Why undo is not or will not be possible, as a sentence of the window's
 // messages, naming the state directory where it is the cause.

@@ -1,21 +1,21 @@
-#include "uValtrin.h"
+#include "ui/window/uValtrin.h"
 
 #include <algorithm>
 #include <exception>
 #include <string>
 
-#include "AppVersion.h"
-#include "BusyCursor.h"
-#include "CzechText.h"
-#include "Directory.h"
-#include "Links.h"
-#include "LogList.h"
-#include "MemoLines.h"
-#include "OutcomeText.h"
-#include "RunJournal.h"
-#include "RunPump.h"
-#include "Settings.h"
-#include "StateFaultText.h"
+#include "engine/RunJournal.h"
+#include "platform/Directory.h"
+#include "settings/Settings.h"
+#include "ui/window/AppVersion.h"
+#include "ui/window/BusyCursor.h"
+#include "ui/window/CzechText.h"
+#include "ui/window/Links.h"
+#include "ui/window/LogList.h"
+#include "ui/window/MemoLines.h"
+#include "ui/window/OutcomeText.h"
+#include "ui/window/RunPump.h"
+#include "ui/window/StateFaultText.h"
 
 namespace {
 

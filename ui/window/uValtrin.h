@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "RenameEngine.h"
-#include "ValtrinView.h"
+#include "engine/RenameEngine.h"
+#include "ui/window/ValtrinView.h"
 
 class TRunPump;
 

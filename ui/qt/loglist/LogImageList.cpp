@@ -1,9 +1,9 @@
-#include "LogImageList.h"
+#include "ui/qt/loglist/LogImageList.h"
 
 #include <QPainter>
 #include <QRect>
 
-#include "LogList.h"
+#include "ui/window/LogList.h"
 
 // A resource compiled into a static library is only linked in when
 // something names it. Q_INIT_RESOURCE declares the resource's function in

@@ -3,7 +3,7 @@
 #include <QIcon>
 #include <array>
 
-#include "LogKind.h"
+#include "engine/LogKind.h"
 
 class QPainter;
 class QPoint;

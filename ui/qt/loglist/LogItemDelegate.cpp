@@ -1,4 +1,4 @@
-#include "LogItemDelegate.h"
+#include "ui/qt/loglist/LogItemDelegate.h"
 
 #include <QApplication>
 #include <QPainter>
@@ -6,7 +6,7 @@
 #include <QStyleOptionFocusRect>
 #include <QStyleOptionViewItem>
 
-#include "LogListModel.h"
+#include "ui/qt/loglist/LogListModel.h"
 
 void TLogItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                              const QModelIndex& index) const {

@@ -2,7 +2,7 @@
 
 #include <QAbstractItemDelegate>
 
-#include "LogImageList.h"
+#include "ui/qt/loglist/LogImageList.h"
 
 // Draws the rows of lbMessage, all of one height: the picture of the row's
 // kind, then its text, clipped at the right edge of the list.

@@ -1,7 +1,7 @@
-#include "LogListModel.h"
+#include "ui/qt/loglist/LogListModel.h"
 
-#include "LogList.h"
-#include "RenameLog.h"
+#include "engine/RenameLog.h"
+#include "ui/window/LogList.h"
 
 TLogListModel::TLogListModel(const TRenameLog& log, QObject* parent)
     : QAbstractListModel(parent), FLog(log), FRows(static_cast<int>(log.Count())) {}

@@ -1,14 +1,14 @@
-#include "QtLogListBox.h"
+#include "ui/qt/loglist/QtLogListBox.h"
 
 #include <QAction>
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QPainter>
 
-#include "LogItemDelegate.h"
-#include "LogList.h"
-#include "LogListModel.h"
-#include "PopupMenu.h"
+#include "ui/qt/loglist/LogItemDelegate.h"
+#include "ui/qt/loglist/LogListModel.h"
+#include "ui/window/LogList.h"
+#include "ui/window/PopupMenu.h"
 
 namespace {
 
