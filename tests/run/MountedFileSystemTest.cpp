@@ -439,7 +439,11 @@ const char* const kKillPoints[] = {"renameat2", "renameat", "linkat",     "unlin
 class KilledOnMounted : public Mounted {
  protected:
   void MakeTree() {
-    Succeeds("rm -rf " + Tree.At("mnt/T"));
+    // What a killed run held open, libfuse keeps under ".fuse_hidden..." until
+    // the kernel lets go of it on its own time: until then the old tree is a
+    // directory that cannot be removed, and would not be made anew.
+    for (int wait = 0; wait < 100 && !Succeeds("rm -rf " + Tree.At("mnt/T")); ++wait)
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
     Tree.MakeDir("mnt/T");
     Tree.MakeFile("mnt/T/abc.txt", "1");
     Tree.MakeFile("mnt/T/Foto.jpg", "2");
