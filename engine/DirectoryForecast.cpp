@@ -47,26 +47,28 @@ TNativeName OtherCase(TNativeNameView name) {
 // folded, which is exact for the new names a run gives, all of them ASCII;
 // a listed name whose letters beyond ASCII the file system folds onto
 // ASCII ones is not foreseen.
-void TDirectoryForecast::Make(const TDirectory& dir, const std::vector<TDirEntry>& listing) {
+void TDirectoryForecast::Make(const TDirectory& dir, const std::vector<TPlannedEntry>& entries) {
   FMade = true;
   FAllowsRenames = dir.AllowsRenames();
-  FKeys.reserve(listing.size());
-  for (const TDirEntry& entry : listing) FKeys.insert(entry.Name);
+  FKeys.reserve(entries.size());
+  for (const TPlannedEntry& entry : entries) FKeys.insert(entry.Listed.Name);
   // A name with ASCII letters asks best; a directory may hold none (only
   // "č" and "Ć"), and its letters with marks then ask.
   for (const bool ascii : {true, false}) {
-    const auto asked = std::find_if(listing.begin(), listing.end(), [&](const TDirEntry& entry) {
-      if (ascii && !HasAsciiLetter(entry.Name)) return false;
-      const TNativeName other = OtherCase(entry.Name);
-      return other != entry.Name && !FKeys.contains(other);
-    });
-    if (asked == listing.end()) continue;
-    FFoldsCase = dir.LookUp(OtherCase(asked->Name)) == TDirectory::TLookup::Found;
+    const auto asked =
+        std::find_if(entries.begin(), entries.end(), [&](const TPlannedEntry& entry) {
+          const TNativeName& name = entry.Listed.Name;
+          if (ascii && !HasAsciiLetter(name)) return false;
+          const TNativeName other = OtherCase(name);
+          return other != name && !FKeys.contains(other);
+        });
+    if (asked == entries.end()) continue;
+    FFoldsCase = dir.LookUp(OtherCase(asked->Listed.Name)) == TDirectory::TLookup::Found;
     break;
   }
   if (!FFoldsCase) return;
   FKeys.clear();
-  for (const TDirEntry& entry : listing) FKeys.insert(Key(entry.Name));
+  for (const TPlannedEntry& entry : entries) FKeys.insert(Key(entry.Listed.Name));
 }
 
 TNativeName TDirectoryForecast::Key(TNativeNameView name) const {
@@ -79,11 +81,11 @@ TNativeName TDirectoryForecast::Key(TNativeNameView name) const {
 // Failures that only trying tells (another process, a full disk, a file in
 // use on Windows) are not foretold.
 TRenameOutcome TDirectoryForecast::Move(const TDirectory& dir,
-                                        const std::vector<TDirEntry>& listing,
+                                        const std::vector<TPlannedEntry>& entries,
                                         TNativeNameView oldName, TNativeNameView newName,
                                         bool isDirectory) {
   if (!dir.IsOpen()) return TRenameOutcome::DirectoryNotOpen;
-  if (!FMade) Make(dir, listing);
+  if (!FMade) Make(dir, entries);
   if (!FAllowsRenames) return TRenameOutcome::DirectoryNotWritable;
   if (newName.size() > kNameLengthAnySystemHolds &&
       dir.LookUp(newName) == TDirectory::TLookup::TooLong)

@@ -4,23 +4,24 @@
 #include <unordered_set>
 #include <vector>
 
+#include "engine/DirectoryPlan.h"
 #include "engine/RenameOutcome.h"
 #include "platform/Directory.h"
 
 // What a preview foretells of one directory: the names it would hold after
 // the renames foretold so far, and what the system tells of it without
 // anything being moved. Made when a rename in the directory is first
-// foretold, from the listing the walk holds.
+// foretold, from the entries the walk listed.
 class TDirectoryForecast {
  public:
   // Why moving `oldName` to `newName` within `dir` would fail; None when it
   // would succeed, and the names then change as the move would change them.
-  // `listing` is the directory's, as the walk read it.
-  TRenameOutcome Move(const TDirectory& dir, const std::vector<TDirEntry>& listing,
+  // `entries` are the directory's, as the walk listed them.
+  TRenameOutcome Move(const TDirectory& dir, const std::vector<TPlannedEntry>& entries,
                       TNativeNameView oldName, TNativeNameView newName, bool isDirectory);
 
  private:
-  void Make(const TDirectory& dir, const std::vector<TDirEntry>& listing);
+  void Make(const TDirectory& dir, const std::vector<TPlannedEntry>& entries);
   TNativeName Key(TNativeNameView name) const;
 
   bool FMade = false;

@@ -45,7 +45,7 @@ TUndone UndoEntry(const TDirectory* dir, const TJournalEntry& entry, bool found,
 // it that have none yet: each path is held once, however many rows it has.
 // A directory is shown by the name the journal knows it by, which undo
 // gives it back before it comes to its contents.
-TRenameLog::TDirId LogDirectoryOf(TRenameLog& log, const TJournal& journal, std::uint32_t dir,
+TRenameLog::TDirId LogDirectoryOf(TRunReport& report, const TJournal& journal, std::uint32_t dir,
                                   std::vector<TRenameLog::TDirId>& logDirs) {
   std::vector<std::uint32_t> chain;
   for (std::uint32_t at = dir; at != kNoJournalDir && logDirs[at] == TRenameLog::kNoDir;
@@ -56,7 +56,7 @@ TRenameLog::TDirId LogDirectoryOf(TRenameLog& log, const TJournal& journal, std:
     const bool isRoot = record.Parent == kNoJournalDir;
     std::u16string part = isRoot ? record.Path : DecodeName(record.Name);
     if (!part.empty() && !IsPathDelimiter(part.back())) part += kPathDelimiter;
-    logDirs[*at] = log.AddDirectory(isRoot ? TRenameLog::kNoDir : logDirs[record.Parent], part);
+    logDirs[*at] = report.AddDirectory(isRoot ? TRenameLog::kNoDir : logDirs[record.Parent], part);
   }
   return logDirs[dir];
 }
@@ -67,12 +67,13 @@ TRenameLog::TDirId LogDirectoryOf(TRenameLog& log, const TJournal& journal, std:
 // contents, so by the time its contents come, it has its old name again and
 // the path the journal holds for them leads to them.
 void TRenameEngine::UndoLastRun(TRunObserver* observer) {
-  Restart(observer);
+  FReport.Restart(observer);
   // Another copy of the program running a rename or an undo has the
   // journal: undo waits for it, as a run does, unless a stop is asked for.
+  TStateFault fault = TStateFault::None;
   std::optional<TJournal> journal =
-      FJournal.BeginUndo([this] { return KeepWaiting(); }, FJournalFault);
-  if (FJournalFault == TStateFault::Missing) FJournalFault = TStateFault::None;
+      FJournal.BeginUndo([this] { return FReport.KeepWaiting(); }, fault);
+  if (fault != TStateFault::Missing) FReport.SetJournalFault(fault);
   if (!journal) return;
 
   const std::vector<TJournalPlace> order(journal->DoneOrder.rbegin(), journal->DoneOrder.rend());
@@ -81,24 +82,21 @@ void TRenameEngine::UndoLastRun(TRunObserver* observer) {
   std::vector<TJournalPlace> left;
   TUndoLookahead lookahead(*journal, order);
   for (std::size_t i = 0; i < order.size(); ++i) {
-    if (FObserver) FObserver->Tick();
+    FReport.Tick();
     const TJournalPlace& place = order[i];
     const TJournalEntry& entry = journal->Dirs[place.Dir].Entries[place.Entry];
     FJournal.Moving(place.Dir, place.Entry);
     const TUndone undone =
         UndoEntry(tree.Open(place.Dir), entry, lookahead.FoundAtNewName(i), &FJournal);
     if (undone == TUndone::AlreadyBack) continue;
-    const TRenameLog::TDirId logDir = LogDirectoryOf(FLog, *journal, place.Dir, logDirs);
+    const TRenameLog::TDirId logDir = LogDirectoryOf(FReport, *journal, place.Dir, logDirs);
     if (undone == TUndone::Failed) {
       left.push_back(place);
-      FLog.Append(logDir, DecodeName(entry.NewName), lkFailed);
+      FReport.Append(logDir, DecodeName(entry.NewName), lkFailed);
     } else {
       FJournal.Done();
-      ++(entry.IsDirectory ? AdrCount : FileCount);
-      FLog.Append(logDir, DecodeName(entry.OldName),
-                  entry.IsDirectory ? lkDirRenamed : lkFileRenamed);
+      FReport.Renamed(logDir, DecodeName(entry.OldName), entry.IsDirectory);
     }
-    if (FObserver) FObserver->LogAppended(FLog.Count() - 1);
   }
   lookahead.Stop();
   // What could not be given back stays for another try.

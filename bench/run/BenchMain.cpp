@@ -131,8 +131,8 @@ int main(int argc, char** argv) {
       engine.RunPreview(options);
     else
       engine.RunRename(options);
-    files = engine.FileCount;
-    dirs = engine.AdrCount;
+    files = engine.FileCount();
+    dirs = engine.AdrCount();
     for (std::size_t i = 0; i < engine.Log().Count(); ++i)
       failures += engine.Log().Kind(i) == lkFailed;
     took = std::chrono::steady_clock::now() - start;

@@ -89,7 +89,7 @@ TEST_F(WindowsFileSystem, NeverReplacesAnEntryThatBearsTheNewName) {
     EXPECT_EQ(dir.Read(std::wstring(L"r\\") + c.Existing), "old");
     EXPECT_EQ(dir.Read(std::wstring(L"r\\") + c.Renamed), "new");
     EXPECT_EQ(SortedRows(Engine.Log()), (Rows{{dir.At(L"r\\") + c.Renamed, lkFailed}}));
-    EXPECT_EQ(Engine.FileCount, 0);
+    EXPECT_EQ(Engine.FileCount(), 0);
   }
 }
 
@@ -142,8 +142,8 @@ TEST_F(WindowsFileSystem, RenamesByLetterCaseAlone) {
                                             {Dir.At(L"r\\notes.txt"), lkFileRenamed},
                                             {Dir.At(L"r\\sub"), lkDirRenamed},
                                             {Dir.At(L"r\\sub\\photo.jpg"), lkFileRenamed}}));
-  EXPECT_EQ(Engine.FileCount, 2);
-  EXPECT_EQ(Engine.AdrCount, 2);
+  EXPECT_EQ(Engine.FileCount(), 2);
+  EXPECT_EQ(Engine.AdrCount(), 2);
 }
 
 // Undo gives every entry its old name back, a change of letter case alone
@@ -162,15 +162,15 @@ TEST_F(WindowsFileSystem, UndoGivesBackWhatTheRunRenamed) {
   TRenameOptions options = Options(L"Čaj");
   options.ToUpperCase = true;
   Engine.RunRename(options);
-  ASSERT_EQ(Engine.FileCount, 2);
-  ASSERT_EQ(Engine.AdrCount, 2);
+  ASSERT_EQ(Engine.FileCount(), 2);
+  ASSERT_EQ(Engine.AdrCount(), 2);
   ASSERT_TRUE(LastRunToUndo());
   EXPECT_EQ(LastRunToUndo()->FileCount, 2);
 
   TRenameEngine undo;
   undo.UndoLastRun();
-  EXPECT_EQ(undo.FileCount, 2);
-  EXPECT_EQ(undo.AdrCount, 2);
+  EXPECT_EQ(undo.FileCount(), 2);
+  EXPECT_EQ(undo.AdrCount(), 2);
   EXPECT_EQ(Dir.ListAll(L"Čaj"), before);
   EXPECT_EQ(Dir.Read(L"Čaj\\Šálek\\Žluťoučký.txt"), "1");
   EXPECT_EQ(Dir.Read(L"Čaj\\á.txt"), "5");
@@ -264,8 +264,8 @@ TEST_F(WindowsFileSystem, WalksTreesDeeperThanMaxPath) {
   for (int i = 0; i < 8; ++i) renamed += L"\\" + std::wstring(40, L'r');
   EXPECT_EQ(Dir.List(renamed), Names{L"zaba.txt"});
   EXPECT_EQ(Dir.Read(renamed + L"\\zaba.txt"), "deep");
-  EXPECT_EQ(Engine.FileCount, 1);
-  EXPECT_EQ(Engine.AdrCount, 8);
+  EXPECT_EQ(Engine.FileCount(), 1);
+  EXPECT_EQ(Engine.AdrCount(), 8);
 
   Dir.MakeFile(renamed + L"\\čáp.txt");
   TRenameOptions options = Options(renamed);

@@ -43,7 +43,7 @@ TEST_F(FileSystem, InvalidUtf8NamesAreRenamedByTheirOwnBytes) {
   std::sort(contents.begin(), contents.end());
   EXPECT_EQ(contents, (Names{"fe", "ff"}));
   EXPECT_EQ(Tree.Read("r/" + names[1]), names[1] == "caf\xFF.txt" ? "ff" : "fe");
-  EXPECT_EQ(Engine.FileCount, 1);
+  EXPECT_EQ(Engine.FileCount(), 1);
   EXPECT_EQ(LogRows(Engine.Log()).back(), (std::pair<std::string, TLogKind>{decoded, lkFailed}));
 }
 
@@ -111,8 +111,8 @@ TEST_F(FileSystem, LinksAreRenamedButNeverFollowed) {
   struct stat st;
   ASSERT_EQ(::lstat(Tree.At("r/z/Rim").c_str(), &st), 0);
   EXPECT_TRUE(S_ISLNK(st.st_mode));
-  EXPECT_EQ(Engine.FileCount, 3);
-  EXPECT_EQ(Engine.AdrCount, 1);
+  EXPECT_EQ(Engine.FileCount(), 3);
+  EXPECT_EQ(Engine.AdrCount(), 1);
 }
 
 namespace {
@@ -168,14 +168,14 @@ TEST_F(FileSystem, WalksAndRenamesTreesDeeperThanAnyPath) {
   // The preview walks the same way; it is compared here by its counts, since
   // no path reaches the bottom for comparing trees.
   OnSmallStack([&] { Engine.RunPreview(Options("deep")); });
-  EXPECT_EQ(Engine.FileCount, 1);
-  EXPECT_EQ(Engine.AdrCount, kLevels);
+  EXPECT_EQ(Engine.FileCount(), 1);
+  EXPECT_EQ(Engine.AdrCount(), kLevels);
   EXPECT_EQ(Tree.List("deep"), Names{"ř"});
   OnSmallStack([&] { Engine.RunRename(Options("deep")); });
   ::setrlimit(RLIMIT_NOFILE, &saved);
 
-  EXPECT_EQ(Engine.FileCount, 1);
-  EXPECT_EQ(Engine.AdrCount, kLevels);
+  EXPECT_EQ(Engine.FileCount(), 1);
+  EXPECT_EQ(Engine.AdrCount(), kLevels);
   int fd = ::open(Tree.At("deep").c_str(), O_RDONLY | O_DIRECTORY);
   for (int i = 0; i < kLevels; ++i) {
     const int next = ::openat(fd, "r", O_RDONLY | O_DIRECTORY);
@@ -237,7 +237,7 @@ TEST_F(FileSystem, DeepDownASubDirectoryMovedAwayLosesNothingAboveIt) {
   ASSERT_TRUE(mover.Moved);
   EXPECT_EQ(Tree.List(bottom),
             (Names{"a.txt", "e.txt", "i.txt", "o.txt", "u.txt", "y.txt", "z.txt"}));
-  EXPECT_EQ(Engine.FileCount, 8);  // č.txt inside, and the bottom's seven
+  EXPECT_EQ(Engine.FileCount(), 8);  // č.txt inside, and the bottom's seven
 }
 
 TEST_F(FileSystem, DeepDownAnUnsearchableDirectoryLosesNothingAboveIt) {
@@ -260,7 +260,7 @@ TEST_F(FileSystem, DeepDownAnUnsearchableDirectoryLosesNothingAboveIt) {
   if (child == 0) {
     if (!DropRootKeepingTree(Tree)) ::_exit(2);
     PreviewThenRun(options);
-    ::_exit(!HasFailure() && Engine.FileCount == 7 && Engine.Log().Count() == 8 ? 0 : 1);
+    ::_exit(!HasFailure() && Engine.FileCount() == 7 && Engine.Log().Count() == 8 ? 0 : 1);
   }
   int status = 0;
   ASSERT_EQ(::waitpid(child, &status, 0), child);
@@ -293,5 +293,5 @@ TEST_F(FileSystem, RefusesAChosenPathItCannotTellFromAnother) {
     EXPECT_EQ(Tree.List(path), Names{"č.txt"});
   }
   EXPECT_EQ(Engine.Log().Count(), 0u);
-  EXPECT_EQ(Engine.FileCount, 0);
+  EXPECT_EQ(Engine.FileCount(), 0);
 }

@@ -127,7 +127,7 @@ TEST_F(JournalState, OtherKindsOfFilesAtTheStateNamesNeitherBlockNorPassUnasked)
       Engine.RunRename(Options("r"), &observer);
       if (!c.Asked) {
         EXPECT_TRUE(observer.Asked.empty());
-        EXPECT_EQ(Engine.FileCount + Engine.AdrCount, 3);
+        EXPECT_EQ(Engine.FileCount() + Engine.AdrCount(), 3);
         ASSERT_TRUE(LastRunToUndo());
         Engine.UndoLastRun();
         EXPECT_EQ(Tree.Snapshot(""), before);
@@ -135,7 +135,7 @@ TEST_F(JournalState, OtherKindsOfFilesAtTheStateNamesNeitherBlockNorPassUnasked)
       }
       EXPECT_EQ(observer.Asked, std::vector<TStateFault>{TStateFault::NotAFile});
       EXPECT_EQ(Engine.JournalFault(), TStateFault::NotAFile);
-      EXPECT_EQ(Engine.FileCount + Engine.AdrCount, goOn ? 3 : 0);
+      EXPECT_EQ(Engine.FileCount() + Engine.AdrCount(), goOn ? 3 : 0);
       EXPECT_EQ(Tree.Snapshot("") == before, !goOn);
       EXPECT_FALSE(LastRunToUndo());
     }
@@ -168,7 +168,7 @@ TEST_F(JournalState, AStateDirectoryOrJournalThatIsNotTheUsersOwnIsRefused) {
     Tree.MakeDir("s");
     Tree.MakeFile("s/ú.txt", "u");
     Engine.RunRename(Options("r"));
-    ASSERT_EQ(Engine.FileCount + Engine.AdrCount, 3);
+    ASSERT_EQ(Engine.FileCount() + Engine.AdrCount(), 3);
     const Names renamed = Tree.Snapshot("");
     if (c.Owner)
       ASSERT_EQ(::chown(StateAt(c.Path).c_str(), kNobody, kNobody), 0);
@@ -222,7 +222,7 @@ TEST_F(JournalState, ARecordedNameThatLeadsElsewhereIsADamagedRecord) {
     EXPECT_FALSE(LastRunToUndo());
     RecoverInterruptedRun();
     Engine.UndoLastRun();
-    EXPECT_EQ(Engine.FileCount + Engine.AdrCount, 0);
+    EXPECT_EQ(Engine.FileCount() + Engine.AdrCount(), 0);
     EXPECT_EQ(Tree.Snapshot(""), before);
   }
 }
@@ -269,7 +269,7 @@ TEST_F(JournalState, AJournalTooLargeOrMalformedIsSetAsideAndTheProgramGoesOn) {
           break;
         case TMet::Run:
           Engine.RunRename(Options("r"));
-          EXPECT_EQ(Engine.FileCount + Engine.AdrCount, 3);
+          EXPECT_EQ(Engine.FileCount() + Engine.AdrCount(), 3);
           why = c.Fault;
           break;
       }
@@ -295,7 +295,7 @@ TEST_F(JournalState, UndoWaitsForAnotherCopyOfTheProgram) {
   observer.AtFifthTick = [&] { running.Release(); };
   Engine.UndoLastRun(&observer);
   EXPECT_EQ(Engine.JournalFault(), TStateFault::None);
-  EXPECT_EQ(Engine.FileCount + Engine.AdrCount, 3);
+  EXPECT_EQ(Engine.FileCount() + Engine.AdrCount(), 3);
   EXPECT_EQ(Tree.Snapshot(""), before);
 }
 

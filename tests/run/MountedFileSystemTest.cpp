@@ -53,8 +53,8 @@ TEST_P(Mounted, ChangesLetterCaseOnly) {
   // keep their names, and the failures are logged.
   const bool fat = GetParam() == TFileSystemKind::Fat;
   const std::string r = fat ? "r" : "R", sub = fat ? "sub" : "SUB";
-  EXPECT_EQ(Engine.FileCount, 2);
-  EXPECT_EQ(Engine.AdrCount, fat ? 0 : 2);
+  EXPECT_EQ(Engine.FileCount(), 2);
+  EXPECT_EQ(Engine.AdrCount(), fat ? 0 : 2);
   EXPECT_EQ(Engine.Log().Count(), 4u);
   ASSERT_TRUE(FFileSystem->ShowStoredNames());
   EXPECT_EQ(Tree.List("mnt"), Names{r});
@@ -93,8 +93,8 @@ TEST_P(Mounted, NeverReplacesAnExistingEntry) {
   EXPECT_EQ(Tree.Read("mnt/r/d.txt"), "free");
   EXPECT_EQ(Tree.Read("mnt/r/k/f"), "k");
   EXPECT_EQ(Tree.Read("mnt/r/r/f"), "r");
-  EXPECT_EQ(Engine.FileCount, Folds() ? 1 : 2);
-  EXPECT_EQ(Engine.AdrCount, 0);
+  EXPECT_EQ(Engine.FileCount(), Folds() ? 1 : 2);
+  EXPECT_EQ(Engine.AdrCount(), 0);
   Rows rows = LogRows(Engine.Log());
   std::sort(rows.begin(), rows.end());
   const std::string dir = Tree.At("mnt/r/");
@@ -143,7 +143,7 @@ TEST_P(Mounted, PreviewForetellsNamesWithoutAsciiLetters) {
   Tree.MakeFile("mnt/r/č", "1");
   Tree.MakeFile("mnt/r/Ć", "2");
   PreviewThenRun(Options("mnt/r"));
-  EXPECT_EQ(Engine.FileCount, Folds() ? 1 : 2);
+  EXPECT_EQ(Engine.FileCount(), Folds() ? 1 : 2);
 }
 
 TEST_P(Mounted, RenamesNamesLongerThan255Bytes) {
@@ -157,8 +157,8 @@ TEST_P(Mounted, RenamesNamesLongerThan255Bytes) {
   Tree.MakeFile("mnt/r/" + dir + "/" + file, "long");
   PreviewThenRun(Options("mnt/r"));
 
-  EXPECT_EQ(Engine.FileCount, 1);
-  EXPECT_EQ(Engine.AdrCount, 1);
+  EXPECT_EQ(Engine.FileCount(), 1);
+  EXPECT_EQ(Engine.AdrCount(), 1);
   EXPECT_EQ(Tree.Read("mnt/r/" + std::string(200, 'z') + "/" + std::string(200, 'c') + ".txt"),
             "long");
 }
@@ -207,7 +207,7 @@ TEST_P(Mounted, NeverDestroysWhatAnotherProcessWritesToTheNewName) {
       EXPECT_EQ(c, appends) << i;
     }
   }
-  EXPECT_EQ(Engine.FileCount, renamed);
+  EXPECT_EQ(Engine.FileCount(), renamed);
 }
 
 namespace {
@@ -313,7 +313,7 @@ TEST_P(Mounted, LosesNoSaveOfAnEditorSavingWhileTheRunPasses) {
   EXPECT_EQ(WEXITSTATUS(status), 0) << "saves lost";
   // A file the editor replaces at the moment the run links it may fail to
   // move, and is logged so.
-  EXPECT_GT(Engine.FileCount, kFiles / 2);
+  EXPECT_GT(Engine.FileCount(), kFiles / 2);
 }
 
 namespace {
@@ -581,13 +581,13 @@ TEST_P(Mounted, UndoGivesBackWhatTheRunRenamed) {
   options.ToUpperCase = true;
   options.Table = {u"q=w"};
   Engine.RunRename(options);
-  const int renamed = Engine.FileCount + Engine.AdrCount;
+  const int renamed = Engine.FileCount() + Engine.AdrCount();
   ASSERT_GE(renamed, 4);
   ASSERT_NE(Tree.Snapshot("mnt", inodes), before);
 
   TRenameEngine undo;
   undo.UndoLastRun();
-  EXPECT_EQ(undo.FileCount + undo.AdrCount, renamed);
+  EXPECT_EQ(undo.FileCount() + undo.AdrCount(), renamed);
   EXPECT_EQ(Tree.Snapshot("mnt", inodes), before);
   ASSERT_TRUE(FFileSystem->ShowStoredNames());
   // lowntfs-3g with ignore_case stores the names it makes in lower case.

@@ -31,7 +31,7 @@ void PreviewThenRun(TRenameEngine& engine, const TRenameOptions& options, TSnaps
     EXPECT_EQ(kind == lkFailed, text.ends_with(u')')) << i;
     foretold.emplace_back(text.substr(0, pathEnd), kind);
   }
-  const int files = engine.FileCount, dirs = engine.AdrCount;
+  const int files = engine.FileCount(), dirs = engine.AdrCount();
   EXPECT_EQ(snapshot(), before) << "the preview changed the tree";
 
   engine.RunRename(options);
@@ -39,6 +39,6 @@ void PreviewThenRun(TRenameEngine& engine, const TRenameOptions& options, TSnaps
   for (std::size_t i = 0; i < engine.Log().Count(); ++i)
     done.emplace_back(engine.Log().Text(i), engine.Log().Kind(i));
   EXPECT_EQ(foretold, done);
-  EXPECT_EQ(files, engine.FileCount);
-  EXPECT_EQ(dirs, engine.AdrCount);
+  EXPECT_EQ(files, engine.FileCount());
+  EXPECT_EQ(dirs, engine.AdrCount());
 }

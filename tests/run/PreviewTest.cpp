@@ -33,8 +33,8 @@ TEST_F(Preview, ForetellsEachNewNameAndWhyARenameWouldFail) {
   Engine.RunPreview(options);
 
   EXPECT_EQ(Tree.ListAll(), before);
-  EXPECT_EQ(Engine.FileCount, 2);
-  EXPECT_EQ(Engine.AdrCount, 2);
+  EXPECT_EQ(Engine.FileCount(), 2);
+  EXPECT_EQ(Engine.AdrCount(), 2);
   const std::string dir = Tree.At("Dovolená");
   const Rows rows = LogRows(Engine.Log());
   Rows sorted = rows,
@@ -120,7 +120,7 @@ TEST_F(Preview, StopsLikeTheRun) {
   Engine.RunPreview(Options("r"), &observer);
 
   EXPECT_TRUE(Engine.Stopped());
-  EXPECT_EQ(Engine.FileCount, 2);
+  EXPECT_EQ(Engine.FileCount(), 2);
   EXPECT_EQ(Engine.Log().Count(), 2u);
 }
 
@@ -160,7 +160,7 @@ TEST_F(Preview, ForetellsWhatPermissionsForbid) {
                 rows.end());
       PreviewThenRun(options);
       ::chmod(tree.At("r/zamčená").c_str(), 0755);
-      ::_exit(HasFailure() || Engine.FileCount != 1 ? 1 : 0);
+      ::_exit(HasFailure() || Engine.FileCount() != 1 ? 1 : 0);
     }
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
@@ -185,7 +185,7 @@ TEST_F(Preview, ForetellsThatAMountPointKeepsItsName) {
   EXPECT_NE(std::find(rows.begin(), rows.end(),
                       std::pair{Tree.At("r/čm → cm (složka je přípojný bod)"), lkFailed}),
             rows.end());
-  EXPECT_EQ(Engine.FileCount, 1);
+  EXPECT_EQ(Engine.FileCount(), 1);
 }
 
 // The journal keeps the last run for undoing it: a preview is no run, and

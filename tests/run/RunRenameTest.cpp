@@ -34,8 +34,8 @@ TEST_F(RenameRun, RenamesTheTreeInsideOutAndLogsOldPaths) {
   MakeHoliday();
   PreviewThenRun(Options("Dovolená"));
 
-  EXPECT_EQ(Engine.FileCount, 2);
-  EXPECT_EQ(Engine.AdrCount, 2);
+  EXPECT_EQ(Engine.FileCount(), 2);
+  EXPECT_EQ(Engine.AdrCount(), 2);
   EXPECT_EQ(Tree.List(), (std::vector<std::string>{"Dovolena"}));
   EXPECT_EQ(Tree.List("Dovolena"),
             (std::vector<std::string>{"Moskva", "Zlutoucky kun.txt", "plain.txt"}));
@@ -85,8 +85,8 @@ TEST_F(RenameRun, SubDirAndRenameDirDecideWhatIsEnteredAndRenamed) {
     EXPECT_EQ(tree.List(top), c.Inner);
     EXPECT_EQ(tree.List(top + "/Москва"),
               std::vector<std::string>{c.SubDir ? "Krasnaja ploscad.jpg" : "Красная площадь.jpg"});
-    EXPECT_EQ(Engine.FileCount, c.Files);
-    EXPECT_EQ(Engine.AdrCount, c.Dirs);
+    EXPECT_EQ(Engine.FileCount(), c.Files);
+    EXPECT_EQ(Engine.AdrCount(), c.Dirs);
   }
 }
 
@@ -117,8 +117,8 @@ TEST_F(RenameRun, CollisionLeavesBothEntriesIntact) {
   EXPECT_EQ(Tree.Read("r/č.txt"), "with caron");
   EXPECT_EQ(Tree.Read("r/ř/in r"), "ř");
   EXPECT_EQ(Tree.Read("r/r/in r"), "r");
-  EXPECT_EQ(Engine.FileCount, 1);  // "in ř" inside "ř"
-  EXPECT_EQ(Engine.AdrCount, 0);
+  EXPECT_EQ(Engine.FileCount(), 1);  // "in ř" inside "ř"
+  EXPECT_EQ(Engine.AdrCount(), 0);
   Rows rows = LogRows(Engine.Log());
   std::sort(rows.begin(), rows.end());
   EXPECT_EQ(rows, (Rows{{Tree.At("r/č.txt"), lkFailed},
@@ -132,10 +132,10 @@ TEST_F(RenameRun, SecondRunRenamesNothingAndFailsTheSameAgain) {
   Tree.MakeFile("r/c.txt");
   Tree.MakeFile("r/ďábel.txt");
   PreviewThenRun(Options("r"));
-  EXPECT_EQ(Engine.FileCount, 1);
+  EXPECT_EQ(Engine.FileCount(), 1);
 
   PreviewThenRun(Options("r"));
-  EXPECT_EQ(Engine.FileCount, 0);
+  EXPECT_EQ(Engine.FileCount(), 0);
   EXPECT_EQ(LogRows(Engine.Log()), (Rows{{Tree.At("r/č.txt"), lkFailed}}));
 }
 
@@ -179,8 +179,8 @@ TEST_F(RenameRun, CaseOnlyChangeIsAnOrdinaryRename) {
   EXPECT_EQ(Tree.List(), std::vector<std::string>{"R"});
   EXPECT_EQ(Tree.List("R"), (std::vector<std::string>{"ABC.TXT", "SUB"}));
   EXPECT_EQ(Tree.Read("R/ABC.TXT"), "a");
-  EXPECT_EQ(Engine.FileCount, 1);
-  EXPECT_EQ(Engine.AdrCount, 2);
+  EXPECT_EQ(Engine.FileCount(), 1);
+  EXPECT_EQ(Engine.AdrCount(), 2);
 }
 
 TEST_F(RenameRun, CaseOnlyChangeNeverReplacesTheOtherSpelling) {
@@ -215,7 +215,7 @@ TEST_F(RenameRun, OffersEveryEntryOnceEvenWhenItsNewNameQualifiesAgain) {
   PreviewThenRun(options);
 
   EXPECT_EQ(Tree.List("r"), expected);
-  EXPECT_EQ(Engine.FileCount, kFiles);
+  EXPECT_EQ(Engine.FileCount(), kFiles);
 }
 
 namespace {
@@ -304,7 +304,7 @@ TEST_F(RenameRun, StoppedRunLeavesTheTreeAsFarAsItsLogSays) {
 
     const Rows rows = LogRows(Engine.Log());
     EXPECT_EQ(Engine.Stopped(), stopAt <= 5);
-    EXPECT_EQ(static_cast<std::size_t>(Engine.FileCount + Engine.AdrCount), rows.size());
+    EXPECT_EQ(static_cast<std::size_t>(Engine.FileCount() + Engine.AdrCount()), rows.size());
     EXPECT_EQ(tree.ListAll(), expectedTree(tree, rows));
     if (stopAt == 1) {
       EXPECT_TRUE(rows.empty());
@@ -377,7 +377,7 @@ TEST_F(RenameRun, RefusesNamesWindowsCannotOpen) {
   expected.push_back("Console.txt");
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(Tree.List("d"), expected);
-  EXPECT_EQ(Engine.FileCount, 2);
+  EXPECT_EQ(Engine.FileCount(), 2);
   const Rows rows = LogRows(Engine.Log());
   EXPECT_EQ(
       std::count_if(rows.begin(), rows.end(), [](const auto& r) { return r.second == lkFailed; }),

@@ -83,8 +83,8 @@ TEST_F(SwappedPath, TheChosenDirectorySwappedAsTheRunBegins) {
   ASSERT_TRUE(swapper.Swapped);
   EXPECT_EQ(Outside.ListAll(), (Names{"p", "p/čd", "p/čd/ž.txt"}));
   EXPECT_EQ(Tree.ListAll(), (Names{"u", "u/p", "u/p/real", "u/p/real/z.txt", "u/p/čd"}));
-  EXPECT_EQ(Engine.FileCount, 1);
-  EXPECT_EQ(Engine.AdrCount, 0);
+  EXPECT_EQ(Engine.FileCount(), 1);
+  EXPECT_EQ(Engine.AdrCount(), 0);
 }
 
 // Its parent, during the walk: the chosen directory is renamed where it is
@@ -96,7 +96,7 @@ TEST_F(SwappedPath, TheParentSwappedDuringTheWalk) {
   ASSERT_TRUE(swapper.Swapped);
   EXPECT_EQ(Outside.ListAll(), (Names{"p", "p/čd", "p/čd/ž.txt"}));
   EXPECT_EQ(Tree.ListAll(), (Names{"u", "u/moved", "u/moved/cd", "u/moved/cd/z.txt", "u/p"}));
-  EXPECT_EQ(Engine.AdrCount, 1);
+  EXPECT_EQ(Engine.AdrCount(), 1);
 }
 
 // Undo finds each directory again only where it is the very one the run
@@ -112,5 +112,5 @@ TEST_F(SwappedPath, UndoAfterTheParentWasSwapped) {
   Engine.UndoLastRun();
 
   EXPECT_EQ(Outside.ListAll(), (Names{"p", "p/čd", "p/čd/ž.txt", "q", "q/cd", "q/cd/z.txt"}));
-  EXPECT_EQ(Engine.FileCount + Engine.AdrCount, 0);
+  EXPECT_EQ(Engine.FileCount() + Engine.AdrCount(), 0);
 }

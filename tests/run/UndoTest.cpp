@@ -62,8 +62,8 @@ TEST_F(Undo, GivesBackEveryNameByteForByteWithItsInodeAndContent) {
   EXPECT_FALSE(LastRunToUndo());
   const auto started = std::chrono::system_clock::now();
   Engine.RunRename(Options("Dovolená"));
-  ASSERT_EQ(Engine.FileCount, 4);
-  ASSERT_EQ(Engine.AdrCount, 4);
+  ASSERT_EQ(Engine.FileCount(), 4);
+  ASSERT_EQ(Engine.AdrCount(), 4);
   ASSERT_NE(Tree.Snapshot(""), before);
 
   struct stat st;
@@ -81,8 +81,8 @@ TEST_F(Undo, GivesBackEveryNameByteForByteWithItsInodeAndContent) {
 
   TRenameEngine undo;
   undo.UndoLastRun();
-  EXPECT_EQ(undo.FileCount, 4);
-  EXPECT_EQ(undo.AdrCount, 4);
+  EXPECT_EQ(undo.FileCount(), 4);
+  EXPECT_EQ(undo.AdrCount(), 4);
   EXPECT_EQ(Tree.Snapshot(""), before);
   // Each under the path it has again, the chosen directory first, a
   // directory before its contents.
@@ -112,7 +112,7 @@ TEST_F(Undo, ARunThatRenamesNothingKeepsTheLastRunUndoable) {
   MakeTree();
   Engine.RunRename(Options("Dovolená"));
   Engine.RunRename(Options("Dovolena"));
-  EXPECT_EQ(Engine.FileCount + Engine.AdrCount, 0);
+  EXPECT_EQ(Engine.FileCount() + Engine.AdrCount(), 0);
   ASSERT_TRUE(LastRunToUndo());
   EXPECT_EQ(LastRunToUndo()->FileCount, 4);
 }
@@ -141,7 +141,7 @@ TEST_F(Undo, ARunKilledBeforeItsFirstRenameKeepsTheLastRunUndoable) {
       EXPECT_EQ(LastRunToUndo()->FileCount, 4);
     }
     Engine.UndoLastRun();
-    EXPECT_EQ(Engine.FileCount, 4);
+    EXPECT_EQ(Engine.FileCount(), 4);
     EXPECT_EQ(Tree.Snapshot(""), before);
   }
 }
@@ -155,14 +155,14 @@ TEST_F(Undo, LeavesAloneWhatTheUserChangedAndKeepsItForAnotherTry) {
   for (const char* name : {"á.txt", "é.txt", "í.txt", "ó.txt"})
     Tree.MakeFile("r/" + std::string(name), name);
   Engine.RunRename(Options("r"));
-  ASSERT_EQ(Engine.FileCount, 4);
+  ASSERT_EQ(Engine.FileCount(), 4);
   ASSERT_EQ(::unlink(Tree.At("r/a.txt").c_str()), 0);
   Tree.MakeFile("r/é.txt", "the user's own");
   ASSERT_EQ(::unlink(Tree.At("r/i.txt").c_str()), 0);
   Tree.MakeFile("r/i.txt", "another file");
 
   Engine.UndoLastRun();
-  EXPECT_EQ(Engine.FileCount, 1);
+  EXPECT_EQ(Engine.FileCount(), 1);
   const std::string r = Tree.At("r/");
   Rows rows = LogRows(Engine.Log());
   std::sort(rows.begin(), rows.end());
@@ -180,7 +180,7 @@ TEST_F(Undo, LeavesAloneWhatTheUserChangedAndKeepsItForAnotherTry) {
   // Once the way is free, the next try gives it back.
   ASSERT_EQ(::unlink(Tree.At("r/é.txt").c_str()), 0);
   Engine.UndoLastRun();
-  EXPECT_EQ(Engine.FileCount, 1);
+  EXPECT_EQ(Engine.FileCount(), 1);
   EXPECT_EQ(Tree.List("r"), (Names{"i.txt", "é.txt", "ó.txt"}));
   EXPECT_EQ(Tree.Read("r/é.txt"), "é.txt");
   EXPECT_EQ(LastRunToUndo()->FileCount, 2);
@@ -199,8 +199,8 @@ TEST_F(Undo, GivesBackExactlyWhatIsLeftInPlaceAmongManyEntries) {
   }
   const Names before = Tree.Snapshot("");
   Engine.RunRename(Options("r"));
-  ASSERT_EQ(Engine.FileCount, 450);
-  ASSERT_EQ(Engine.AdrCount, 3);
+  ASSERT_EQ(Engine.FileCount(), 450);
+  ASSERT_EQ(Engine.AdrCount(), 3);
   // Files deleted, and files put in the place of renamed ones.
   Names expected = before;
   int changed = 0;
@@ -218,8 +218,8 @@ TEST_F(Undo, GivesBackExactlyWhatIsLeftInPlaceAmongManyEntries) {
     }
   }
   Engine.UndoLastRun();
-  EXPECT_EQ(Engine.FileCount, 450 - changed);
-  EXPECT_EQ(Engine.AdrCount, 3);
+  EXPECT_EQ(Engine.FileCount(), 450 - changed);
+  EXPECT_EQ(Engine.AdrCount(), 3);
   int failed = 0;
   for (const auto& [text, kind] : LogRows(Engine.Log())) failed += kind == lkFailed;
   EXPECT_EQ(failed, changed);
@@ -320,7 +320,7 @@ TEST_F(Undo, NeverGivesBackAFileMadeUnderTheNewNameRightAfterTheRename) {
   Tree.MakeFile("r/z" + std::to_string(first) + ".txt", "taken");
   Replacer replacer(Engine, Tree);
   Engine.RunRename(Options("r"), &replacer);
-  ASSERT_EQ(Engine.FileCount, kFiles - 1);
+  ASSERT_EQ(Engine.FileCount(), kFiles - 1);
   int reused = 0;
   for (const int i : replacer.Replaced) {
     struct stat st;
@@ -331,7 +331,7 @@ TEST_F(Undo, NeverGivesBackAFileMadeUnderTheNewNameRightAfterTheRename) {
   }
   RecordProperty("InodeNumbersGivenAgain", reused);
   Engine.UndoLastRun();
-  EXPECT_EQ(Engine.FileCount, kFiles - 1 - static_cast<int>(replacer.Replaced.size()));
+  EXPECT_EQ(Engine.FileCount(), kFiles - 1 - static_cast<int>(replacer.Replaced.size()));
   for (int i = 0; i < kFiles; ++i) {
     const std::string number = std::to_string(i);
     if (i % 2 == 0 && i != first) {
@@ -354,7 +354,7 @@ TEST_F(Undo, TouchesNothingInADirectoryThatIsNoLongerWhereTheRunPutIt) {
   Tree.MakeDir("r/Caj");  // another directory under the new name
   Tree.MakeFile("r/Caj/c.txt", "other");
   Engine.UndoLastRun();
-  EXPECT_EQ(Engine.FileCount + Engine.AdrCount, 0);
+  EXPECT_EQ(Engine.FileCount() + Engine.AdrCount(), 0);
   EXPECT_EQ(Engine.Log().Count(), 2u);
   EXPECT_EQ(Tree.List("r"), (Names{"Caj", "Moved"}));
   EXPECT_EQ(Tree.List("r/Moved"), Names{"c.txt"});
@@ -471,14 +471,14 @@ TEST_F(Undo, GoesOnAfterAnUndoKilledAtAnyStep) {
       MakeTree();
       const Names before = Tree.Snapshot("");
       Engine.RunRename(Options("Dovolená"));
-      const int renamed = Engine.FileCount + Engine.AdrCount;
+      const int renamed = Engine.FileCount() + Engine.AdrCount();
       const bool killed = KilledOnEntering(undo, call, k);
       RecoverInterruptedRun();
       const std::optional<TLastRun> left = LastRunToUndo();
       const int leftCount = left ? left->FileCount + left->AdrCount : 0;
       EXPECT_LE(leftCount, renamed);
       Engine.UndoLastRun();
-      EXPECT_EQ(Engine.FileCount + Engine.AdrCount, leftCount);
+      EXPECT_EQ(Engine.FileCount() + Engine.AdrCount(), leftCount);
       ASSERT_EQ(Tree.Snapshot(""), before);
       EXPECT_FALSE(JournalExists());
       if (!killed) break;

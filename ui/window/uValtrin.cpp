@@ -265,7 +265,7 @@ void TfValtrin::PopupMenuPopup() {
 }
 
 void TfValtrin::ShowSummary(std::u16string_view heading, std::u16string_view more) {
-  FView.ShowMessage(kSummaryCaption, RunSummary(heading, FEngine.FileCount, FEngine.AdrCount) +
+  FView.ShowMessage(kSummaryCaption, RunSummary(heading, FEngine.FileCount(), FEngine.AdrCount()) +
                                          std::u16string(more));
 }
 
