@@ -22,6 +22,11 @@ class TRunStep {
   // The sub-directory `index` of `plan` could not be opened or read, so
   // nothing in it is acted on.
   virtual void Unreadable(TDirectoryPlan& plan, std::size_t index) = 0;
+  // The walk is done with `plan`: every entry of it to act on has been
+  // handed over, or the run stopped. Whatever acts on the plan apart from
+  // the walk must be done with it on return: the directory is closed next
+  // and renamed in its parent, and the plan then goes.
+  virtual void Leave(TDirectoryPlan& /*plan*/) {}
   // The chosen directory itself, last of all.
   virtual void ActOnChosen(TChosenDirectory& chosen) = 0;
   // After the run, stopped or not.

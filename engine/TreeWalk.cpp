@@ -55,7 +55,7 @@ void TTreeWalk::Walk(TRunStep& step) {
     if (!FReport.TickAndGoOn()) {
       // The directories being walked keep their names: their contents are
       // not all offered, and the log says how far the run came.
-      FLevels.clear();
+      for (; !FLevels.empty(); FLevels.pop_back()) step.Leave(FLevels.back().Plan);
       return;
     }
     if (!entry.Listed.IsDirectory) {
@@ -122,11 +122,13 @@ bool TTreeWalk::Descend(TDirectory child, TRunStep& step) {
 // sub-directory's ".." leads nowhere) is logged as failed with the rest of
 // its entries, and the walk goes on above it.
 void TTreeWalk::Ascend(TRunStep& step) {
+  step.Leave(FLevels.back().Plan);
   TLevel done = std::move(FLevels.back());
   FLevels.pop_back();
   const TDirectory* child = &done.Plan.Dir;
   while (!FLevels.empty() && !FLevels.back().Plan.Dir.IsOpen() && !Reenter(child)) {
     child = nullptr;
+    step.Leave(FLevels.back().Plan);
     FLevels.pop_back();
     TLevel& up = FLevels.back();
     FReport.Append(FReport.DirectoryOf(up.Plan), up.Plan.Entries[up.Next - 1].Shown, lkFailed);
