@@ -1,5 +1,7 @@
 #include "engine/Renamer.h"
 
+#include <vector>
+
 #include "text/TextHelpers.h"
 
 void TRenamer::Act(TDirectoryPlan& plan, std::size_t index) {
