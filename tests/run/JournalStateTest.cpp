@@ -69,23 +69,8 @@ class JournalState : public RunFixture {
   // `newName` with the identity of what Tree/d/`at` is.
   void WriteJournalOf(const std::string& oldName, const std::string& newName,
                       const std::string& at) const {
-    TDirectory dir;
-    ASSERT_TRUE(dir.Open(U16(Tree.At("d"))));
-    TJournalDir record;
-    record.Path = U16(Tree.At("d"));
-    ASSERT_TRUE(dir.Identity(record.Id));
-    std::vector<TJournalEntry> plan(1);
-    plan[0].OldName = oldName;
-    plan[0].NewName = newName;
-    TEntryInfo info;
-    ASSERT_TRUE(dir.Identify(at, info));
-    plan[0].Id = info.Id;
-    const auto now = std::chrono::system_clock::now();
-    plan[0].SeenBy = Nanoseconds(now);
     TRecordWriter out;
-    WriteStart(out, now);
-    WriteDirectory(out, record);
-    WritePlan(out, 0, plan);
+    StartJournalOfOne(out, oldName, newName, at);
     WriteDone(out, {0, 0});
     out.Begin(TRecordKind::End);
     out.End();
