@@ -14,6 +14,7 @@
 #include "engine/RenameLog.h"
 #include "engine/RunJournal.h"
 #include "engine/RunObserver.h"
+#include "engine/Undo.h"
 #include "options/RenameOptions.h"
 #include "platform/Directory.h"
 
@@ -60,12 +61,14 @@ class TRenameEngine {
   void RequestStop() { FStopRequested = true; }
   bool Stopped() const { return FStopped; }
 
-  // Gives the entries renamed by the last run (as its journal records it,
-  // also from before the program was started again) their old names back,
-  // in reverse order and never replacing anything. The log holds each entry
-  // given back, under its current full path, and each that could not be,
-  // as failed; the counters count what was given back.
-  void UndoLastRun(TRunObserver* observer = nullptr);
+  // Gives back the last run as `undo` read it, or as it is found where it
+  // read nothing (Undo.h), into the log; the counters count what was given
+  // back.
+  void UndoLastRun(TUndo& undo, TRunObserver* observer = nullptr);
+  void UndoLastRun(TRunObserver* observer = nullptr) {
+    TUndo undo;
+    UndoLastRun(undo, observer);
+  }
 
   const TRenameLog& Log() const { return FLog; }
   // Why the last run went or stopped, or the last undo gave nothing back,
