@@ -160,9 +160,12 @@ TGivenBack TUndo::GiveBack(TRenameLog& log, TRunObserver* observer,
     if (observer) observer->LogAppended(log.Count() - 1);
   }
   lookahead.Stop();
-  // What could not be given back stays for another try.
+  // What could not be given back stays for another try. A journal that
+  // cannot be removed once all is back would offer the run again, or
+  // nothing: the undo that then finds nothing to give back says why.
   if (left.empty()) {
-    RemoveStateFile(kJournalName);
+    if (!RemoveStateFile(kJournalName) && back.FileCount + back.AdrCount == 0)
+      back.Fault = TStateFault::Spent;
   } else {
     std::reverse(left.begin(), left.end());
     journal->DoneOrder = std::move(left);

@@ -31,6 +31,7 @@ enum class TStateFault : std::uint8_t {
   Busy,          // another copy of the program holds the lock
   Failed,        // the system refused to write or read it
   Changed,       // another copy wrote it since it was read (the journal's own finding)
+  Spent,         // all of it was given back, yet it cannot be removed (likewise)
 };
 
 // Which file bears a state file's name and how far it is written: another
