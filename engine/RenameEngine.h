@@ -11,6 +11,7 @@
 #include "engine/RunReport.h"
 #include "engine/RunStep.h"
 #include "engine/TreeWalk.h"
+#include "engine/Undo.h"
 #include "options/RenameOptions.h"
 
 // Thrown by a run whose chosen path cannot be told from another one (see
@@ -61,12 +62,17 @@ class TRenameEngine {
   void RequestStop() { FReport.RequestStop(); }
   bool Stopped() const { return FReport.Stopped(); }
 
-  // Gives the entries renamed by the last run (as its journal records it,
-  // also from before the program was started again) their old names back,
-  // in reverse order and never replacing anything. The log holds each entry
-  // given back, under its current full path, and each that could not be,
-  // as failed; the counters count what was given back.
-  void UndoLastRun(TRunObserver* observer = nullptr);
+  // Gives back the last run as `undo` read it, or as it is found where it
+  // read nothing (Undo.h), into the log; the counters count what was given
+  // back.
+  void UndoLastRun(TUndo& undo, TRunObserver* observer = nullptr) {
+    FReport.Restart(observer);
+    undo.GiveBack(FReport);
+  }
+  void UndoLastRun(TRunObserver* observer = nullptr) {
+    TUndo undo;
+    UndoLastRun(undo, observer);
+  }
 
   const TRenameLog& Log() const { return FReport.Log(); }
   // Why the last run went or stopped, or the last undo gave nothing back,

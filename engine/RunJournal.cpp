@@ -167,15 +167,15 @@ bool EndsWhole(std::string_view bytes) {
   return bytes.ends_with(end.Bytes());
 }
 
-TStateFault ReadJournalBytes(std::string& bytes) {
-  const TStateFault fault = ReadStateFile(kJournalName, bytes, kJournalLimit);
+TStateFault ReadJournalBytes(std::string& bytes, TStateStamp* stamp) {
+  const TStateFault fault = ReadStateFile(kJournalName, bytes, kJournalLimit, stamp);
   if (fault == TStateFault::TooLarge) RenameStateFile(kJournalName, kSetAsideJournalName);
   return fault;
 }
 
-std::optional<TJournal> ReadJournal(TStateFault* why) {
+std::optional<TJournal> ReadJournal(TStateFault* why, TStateStamp* stamp) {
   std::string bytes;
-  TStateFault fault = ReadJournalBytes(bytes);
+  TStateFault fault = ReadJournalBytes(bytes, stamp);
   std::optional<TJournal> journal;
   if (fault == TStateFault::None && !(journal = ParseJournal(bytes))) {
     fault = TStateFault::Damaged;
@@ -183,26 +183,6 @@ std::optional<TJournal> ReadJournal(TStateFault* why) {
   }
   if (why) *why = fault;
   return journal;
-}
-
-// A journal that did not end (its run lost it midway, with the disk full)
-// is settled first, in memory where it cannot be written, so that what is
-// offered is what undo would give back; not while another copy runs.
-std::optional<TLastRun> LastRunToUndo(TStateFault* why) {
-  std::optional<TJournal> journal = ReadJournal(why);
-  if (!journal) return std::nullopt;
-  TStateLock lock;
-  if ((!journal->Ended || journal->UndoBegun) &&
-      lock.TryTake(kJournalLockName) == TStateFault::None && !SettleJournal(*journal) &&
-      (journal = ReadJournal(why)))
-    SettleJournal(*journal);
-  if (!journal) return std::nullopt;
-  TLastRun run;
-  run.When = journal->When;
-  for (const TJournalPlace& place : journal->DoneOrder)
-    ++(journal->Dirs[place.Dir].Entries[place.Entry].IsDirectory ? run.AdrCount : run.FileCount);
-  if (run.FileCount + run.AdrCount == 0) return std::nullopt;
-  return run;
 }
 
 void WriteStart(TRecordWriter& out, std::chrono::system_clock::time_point when) {
@@ -313,27 +293,20 @@ TStateFault TRunJournal::Begin(const std::function<bool()>& keepWaiting) {
   return TStateFault::None;
 }
 
-std::optional<TJournal> TRunJournal::BeginUndo(const std::function<bool()>& keepWaiting,
-                                               TStateFault& why) {
+TStateFault TRunJournal::LockForUndo(const std::function<bool()>& keepWaiting) {
   End();
-  why = TakeLock(keepWaiting);
-  if (why != TStateFault::None) return std::nullopt;
-  std::optional<TJournal> journal = ReadJournal(&why);
-  if (journal && !SettleJournal(*journal) && (journal = ReadJournal(&why))) SettleJournal(*journal);
-  if (!journal) {
-    End();
-    return journal;
-  }
-  // The journal is read whole and settled: what is added after its end
-  // belongs to this undo. That an undo began is written at once, so that
-  // what it gave back before a kill is found, though the records that it
-  // did were kept back.
+  return TakeLock(keepWaiting);
+}
+
+// What is added after the journal's end belongs to this undo. That an undo
+// began is written at once, so that what it gave back before a kill is
+// found, though the records that it did were kept back.
+void TRunJournal::BeginUndo() {
   FUndo = true;
   FActive = FCreated = FFile.OpenToAppend(kJournalName) == TStateFault::None;
   FPending.Begin(TRecordKind::UndoBegins);
   FPending.End();
   Flush();
-  return journal;
 }
 
 std::uint32_t TRunJournal::RootDirectory(std::u16string_view path, const TEntryId& id) {

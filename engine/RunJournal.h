@@ -15,18 +15,6 @@
 #include "platform/NativeName.h"
 #include "platform/StateFile.h"
 
-// What undoing the last run would give back: the entries its journal holds
-// as renamed, and when the run began.
-struct TLastRun {
-  int FileCount = 0;
-  int AdrCount = 0;
-  std::chrono::system_clock::time_point When;
-};
-
-// The last run that can be undone, or nothing when the journal is missing
-// or holds nothing to give back; `why` then tells what kept it.
-std::optional<TLastRun> LastRunToUndo(TStateFault* why = nullptr);
-
 // Settles what a run that was killed midway left, unless a copy of the
 // program is running it still: each move it was in the middle of is
 // finished or taken back, so that every entry is under its old or its new
@@ -135,10 +123,10 @@ std::uint64_t Nanoseconds(std::chrono::system_clock::time_point when);
 // no journal or it does not even begin whole.
 std::optional<TJournal> ParseJournal(std::string_view bytes);
 // The journal's bytes; one too large to read is set aside.
-TStateFault ReadJournalBytes(std::string& bytes);
+TStateFault ReadJournalBytes(std::string& bytes, TStateStamp* stamp = nullptr);
 // The journal read; one that does not even begin whole is set aside too.
-// `why` tells why there is none.
-std::optional<TJournal> ReadJournal(TStateFault* why = nullptr);
+// `why` tells why there is none; `stamp` is the file's as it was read.
+std::optional<TJournal> ReadJournal(TStateFault* why = nullptr, TStateStamp* stamp = nullptr);
 // Whether the journal's last record is its end, whole: then it need not be
 // read to know that the run ended.
 bool EndsWhole(std::string_view bytes);
@@ -163,11 +151,12 @@ class TRunJournal final : public TMoveSteps {
   // run that renames nothing after all puts the last journal back at its
   // end: the last run that renamed stays undoable.
   TStateFault Begin(const std::function<bool()>& keepWaiting);
-  // Takes the lock, waiting as Begin does, settles what a killed run or
-  // undo left, and goes on writing the journal kept, which it returns.
-  // Moving then names the entry being given back, and Done records it
-  // given back. `why` tells why there is nothing to undo.
-  std::optional<TJournal> BeginUndo(const std::function<bool()>& keepWaiting, TStateFault& why);
+  // Takes the lock for an undo, waiting as Begin does.
+  TStateFault LockForUndo(const std::function<bool()>& keepWaiting);
+  // Then, once the journal kept is read whole and settled, goes on writing
+  // it: Moving names the entry being given back, and Done records it given
+  // back.
+  void BeginUndo();
   bool Active() const { return FActive; }
   // The journal of a run that began whole could not be written since: what
   // is renamed from now on could not be undone.

@@ -30,6 +30,19 @@ enum class TStateFault : std::uint8_t {
   Damaged,       // the reader could not read it (the journal's own finding)
   Busy,          // another copy of the program holds the lock
   Failed,        // the system refused to write or read it
+  Changed,       // another copy wrote it since it was read (the journal's own finding)
+  Spent,         // all of it was given back, yet it cannot be removed (likewise)
+};
+
+// Which file bears a state file's name and how far it is written: another
+// file put in its place, or one written on since, has another stamp.
+struct TStateStamp {
+  std::uint64_t Volume = 0;
+  std::uint64_t Index = 0;
+  std::uint64_t Size = 0;
+  std::int64_t Modified = 0;
+
+  bool operator==(const TStateStamp&) const = default;
 };
 
 // The state directory as the user would type it, for messages.
@@ -94,8 +107,12 @@ class TStateFile {
   bool FPublished = false;
 };
 
-// The whole file `name`, unless it holds more than `limit` bytes.
-TStateFault ReadStateFile(const char* name, std::string& bytes, std::size_t limit);
+// The whole file `name`, unless it holds more than `limit` bytes; `stamp`,
+// where asked for, is the file's as far as it was read.
+TStateFault ReadStateFile(const char* name, std::string& bytes, std::size_t limit,
+                          TStateStamp* stamp = nullptr);
+// The stamp of the file `name` as it is now.
+TStateFault StampStateFile(const char* name, TStateStamp& stamp);
 bool RemoveStateFile(const char* name);
 // Puts the file `from` in the place of `to`. False when there is no `from`.
 bool RenameStateFile(const char* from, const char* to);

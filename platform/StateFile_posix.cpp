@@ -96,6 +96,12 @@ TStateFault OpenStateFile(int dir, const char* name, int flags, int& fd) {
   return fault;
 }
 
+TStateStamp StampOf(const struct stat& st) {
+  return {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino),
+          static_cast<std::uint64_t>(st.st_size),
+          static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec};
+}
+
 void CloseFd(int& fd) {
   if (fd >= 0) ::close(fd);
   fd = -1;
@@ -180,7 +186,8 @@ void TStateFile::Close() {
 
 bool TStateFile::IsOpen() const { return FFd >= 0; }
 
-TStateFault ReadStateFile(const char* name, std::string& bytes, std::size_t limit) {
+TStateFault ReadStateFile(const char* name, std::string& bytes, std::size_t limit,
+                          TStateStamp* stamp) {
   bytes.clear();
   int dir, fd;
   TStateFault fault = OpenStateDirectory(false, dir);
@@ -209,9 +216,28 @@ TStateFault ReadStateFile(const char* name, std::string& bytes, std::size_t limi
     else
       bytes.append(buffer, static_cast<std::size_t>(got));
   }
+  // As far as it was read: one written on meanwhile is larger now.
+  if (stamp && fault == TStateFault::None) {
+    if (::fstat(fd, &st) != 0) fault = TStateFault::Failed;
+    *stamp = StampOf(st);
+    stamp->Size = bytes.size();
+  }
   ::close(fd);
   if (fault != TStateFault::None) bytes.clear();
   return fault;
+}
+
+TStateFault StampStateFile(const char* name, TStateStamp& stamp) {
+  int dir;
+  const TStateFault fault = OpenStateDirectory(false, dir);
+  if (fault != TStateFault::None) return fault;
+  struct stat st;
+  const bool found = ::fstatat(dir, name, &st, AT_SYMLINK_NOFOLLOW) == 0;
+  const int error = errno;
+  ::close(dir);
+  if (!found) return error == ENOENT ? TStateFault::Missing : TStateFault::Failed;
+  stamp = StampOf(st);
+  return TStateFault::None;
 }
 
 bool RemoveStateFile(const char* name) {

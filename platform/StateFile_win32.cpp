@@ -64,6 +64,16 @@ TStateFault OpenStateFile(const std::wstring& path, DWORD access, DWORD share, D
   return TStateFault::None;
 }
 
+TStateStamp StampOf(const BY_HANDLE_FILE_INFORMATION& info) {
+  const auto wide = [](DWORD high, DWORD low) {
+    return (static_cast<std::uint64_t>(high) << 32) | low;
+  };
+  return {info.dwVolumeSerialNumber, wide(info.nFileIndexHigh, info.nFileIndexLow),
+          wide(info.nFileSizeHigh, info.nFileSizeLow),
+          static_cast<std::int64_t>(
+              wide(info.ftLastWriteTime.dwHighDateTime, info.ftLastWriteTime.dwLowDateTime))};
+}
+
 }  // namespace
 
 std::u16string StateDirectoryShown() {
@@ -146,7 +156,8 @@ void TStateFile::Close() {
 
 bool TStateFile::IsOpen() const { return FHandle != nullptr; }
 
-TStateFault ReadStateFile(const char* name, std::string& bytes, std::size_t limit) {
+TStateFault ReadStateFile(const char* name, std::string& bytes, std::size_t limit,
+                          TStateStamp* stamp) {
   bytes.clear();
   const std::wstring path = StatePath(name, false);
   if (path.empty()) return TStateFault::NoPlace;
@@ -174,9 +185,31 @@ TStateFault ReadStateFile(const char* name, std::string& bytes, std::size_t limi
     else
       bytes.append(buffer, got);
   }
+  // As far as it was read: one written on meanwhile is larger now.
+  BY_HANDLE_FILE_INFORMATION info;
+  if (stamp && fault == TStateFault::None) {
+    if (!GetFileInformationByHandle(file, &info)) fault = TStateFault::Failed;
+    *stamp = StampOf(info);
+    stamp->Size = bytes.size();
+  }
   CloseHandle(file);
   if (fault != TStateFault::None) bytes.clear();
   return fault;
+}
+
+TStateFault StampStateFile(const char* name, TStateStamp& stamp) {
+  const std::wstring path = StatePath(name, false);
+  if (path.empty()) return TStateFault::NoPlace;
+  void* stored = nullptr;
+  const TStateFault fault = OpenStateFile(
+      path, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, OPEN_EXISTING, stored);
+  if (fault != TStateFault::None) return fault;
+  BY_HANDLE_FILE_INFORMATION info;
+  const bool known = GetFileInformationByHandle(Handle(stored), &info);
+  CloseHandle(Handle(stored));
+  if (!known) return TStateFault::Failed;
+  stamp = StampOf(info);
+  return TStateFault::None;
 }
 
 bool RemoveStateFile(const char* name) {

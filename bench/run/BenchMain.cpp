@@ -8,7 +8,8 @@
 // reproducible tree of N files. --bare walks with the bare walker instead;
 // --preview runs the preview of the run, which moves nothing. --log-memory
 // measures, after the run, the heap its log takes. --undo gives the entries
-// the last run renamed (its journal) their old names back.
+// the last run renamed (its journal) their old names back, as the window
+// does: the journal read for the question, then the undo on that reading.
 
 #include <sys/resource.h>
 #include <unistd.h>
@@ -110,7 +111,7 @@ int main(int argc, char** argv) {
   }
 
   long files, dirs, failures = 0;
-  std::chrono::duration<double> took;
+  std::chrono::duration<double> took, read{};
   struct rusage after;
   TLogMemory memory;
   const struct rusage before = ResourceUsage();
@@ -125,9 +126,12 @@ int main(int argc, char** argv) {
   } else {
     options.Path = DecodeName(dir);
     TRenameEngine engine;
-    if (undo)
-      engine.UndoLastRun();
-    else if (preview)
+    if (undo) {
+      TUndo lastRun;
+      lastRun.Read();
+      read = std::chrono::steady_clock::now() - start;
+      engine.UndoLastRun(lastRun);
+    } else if (preview)
       engine.RunPreview(options);
     else
       engine.RunRename(options);
@@ -148,6 +152,7 @@ int main(int argc, char** argv) {
   std::printf("directories renamed: %ld\n", dirs);
   std::printf("failures: %ld\n", failures);
   std::printf("wall seconds: %.3f\n", took.count());
+  if (undo) std::printf("of which the journal's reading: %.3f\n", read.count());
   // The machine's other work lengthens the wall time; the processor time
   // of the run alone is steadier for comparing walkers.
   std::printf("cpu seconds: %.3f user, %.3f system\n",

@@ -4,6 +4,7 @@
 // the lock, and a journal that cannot be written midway.
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -69,23 +70,8 @@ class JournalState : public RunFixture {
   // `newName` with the identity of what Tree/d/`at` is.
   void WriteJournalOf(const std::string& oldName, const std::string& newName,
                       const std::string& at) const {
-    TDirectory dir;
-    ASSERT_TRUE(dir.Open(U16(Tree.At("d"))));
-    TJournalDir record;
-    record.Path = U16(Tree.At("d"));
-    ASSERT_TRUE(dir.Identity(record.Id));
-    std::vector<TJournalEntry> plan(1);
-    plan[0].OldName = oldName;
-    plan[0].NewName = newName;
-    TEntryInfo info;
-    ASSERT_TRUE(dir.Identify(at, info));
-    plan[0].Id = info.Id;
-    const auto now = std::chrono::system_clock::now();
-    plan[0].SeenBy = Nanoseconds(now);
     TRecordWriter out;
-    WriteStart(out, now);
-    WriteDirectory(out, record);
-    WritePlan(out, 0, plan);
+    StartJournalOfOne(out, oldName, newName, at);
     WriteDone(out, {0, 0});
     out.Begin(TRecordKind::End);
     out.End();
@@ -297,6 +283,41 @@ TEST_F(JournalState, UndoWaitsForAnotherCopyOfTheProgram) {
   EXPECT_EQ(Engine.JournalFault(), TStateFault::None);
   EXPECT_EQ(Engine.FileCount() + Engine.AdrCount(), 3);
   EXPECT_EQ(Tree.Snapshot(""), before);
+}
+
+// A state directory that became read-only, and a journal too: the undo
+// gives back all, but cannot remove the journal, which then tells of
+// nothing to give back or of the run again. The undo after it gives back
+// nothing and says why.
+TEST_F(JournalState, AnUndoAfterOneThatCouldNotRemoveTheJournalSaysWhy) {
+  for (const bool journalReadOnly : {false, true}) {
+    SCOPED_TRACE(journalReadOnly ? "the journal read-only too" : "the directory read-only");
+    std::system(("rm -rf '" + Tree.At("r") + "' '" + StateAt("") + "'").c_str());
+    MakeTree();
+    const Names before = Tree.Snapshot("");
+    // Root may write anywhere: the run and the undos go as another user.
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      if (!DropRootKeepingTree(Tree)) ::_exit(2);
+      Engine.RunRename(Options("r"));
+      if ((journalReadOnly && ::chmod(JournalPath().c_str(), 0400) != 0) ||
+          ::chmod(StateAt("").c_str(), 0500) != 0)
+        ::_exit(3);
+      Engine.UndoLastRun();
+      if (Engine.FileCount + Engine.AdrCount != 3 || Engine.JournalFault() != TStateFault::None)
+        ::_exit(4);
+      Engine.UndoLastRun();
+      ::_exit(Engine.JournalFault() == TStateFault::Spent ? 0 : 5);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ::chmod(StateAt("").c_str(), 0700);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "2: not another user, 3: no chmod, 4: not all given "
+                                         "back, 5: the second undo gave no reason";
+    EXPECT_EQ(Tree.Snapshot(""), before);
+  }
 }
 
 // The state's file system full from the k-th write of the journal on: the

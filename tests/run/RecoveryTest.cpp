@@ -42,29 +42,13 @@ class Recovery : public RunFixture {
  protected:
   // The journal of a run killed right after `kind` for "old" → "new".
   void WriteKilledJournal(TRecordKind kind) const {
-    TDirectory dir;
-    ASSERT_TRUE(dir.Open(U16(Tree.At("d"))));
-    TJournalDir record;
-    record.Path = U16(Tree.At("d"));
-    ASSERT_TRUE(dir.Identity(record.Id));
-    std::vector<TJournalEntry> plan(1);
-    TJournalEntry& entry = plan[0];
-    entry.OldName = "old";
-    entry.NewName = "new";
-    TEntryInfo info;
-    ASSERT_TRUE(dir.Identify(entry.OldName, info));
-    entry.Id = info.Id;
-    const auto now = std::chrono::system_clock::now();
-    entry.SeenBy = Nanoseconds(now);
     TRecordWriter out;
-    WriteStart(out, now);
-    WriteDirectory(out, record);
-    WritePlan(out, 0, plan);
+    StartJournalOfOne(out, "old", "new", "old");
     out.Begin(kind);
     out.U32(0);
     out.U32(0);
-    out.Name(entry.NewName);
-    if (kind == TRecordKind::Reserving) out.U64(Nanoseconds(now));
+    out.Name("new");
+    if (kind == TRecordKind::Reserving) out.U64(Nanoseconds(std::chrono::system_clock::now()));
     out.End();
     std::filesystem::create_directories(State.At("Pelvan/Valtrin"));
     std::ofstream(JournalPath(), std::ios::binary) << out.Bytes();

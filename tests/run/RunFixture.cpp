@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <vector>
@@ -35,6 +36,26 @@ void RunFixture::PreviewThenRun(const TRenameOptions& options) {
   while (top.size() > 1 && top.back() == '/') top.pop_back();
   top = std::filesystem::path(top).parent_path().string();
   ::PreviewThenRun(Engine, options, [&] { return Snapshot(top); });
+}
+
+void RunFixture::StartJournalOfOne(TRecordWriter& out, const std::string& oldName,
+                                   const std::string& newName, const std::string& at) const {
+  TDirectory dir;
+  ASSERT_TRUE(dir.Open(U16(Tree.At("d"))));
+  TJournalDir record;
+  record.Path = U16(Tree.At("d"));
+  ASSERT_TRUE(dir.Identity(record.Id));
+  std::vector<TJournalEntry> plan(1);
+  plan[0].OldName = oldName;
+  plan[0].NewName = newName;
+  TEntryInfo info;
+  ASSERT_TRUE(dir.Identify(at, info));
+  plan[0].Id = info.Id;
+  const auto now = std::chrono::system_clock::now();
+  plan[0].SeenBy = Nanoseconds(now);
+  WriteStart(out, now);
+  WriteDirectory(out, record);
+  WritePlan(out, 0, plan);
 }
 
 bool RunFixture::KilledOnEntering(const std::string& command, const std::string& call, int k) {

@@ -56,6 +56,12 @@ class RunFixture : public ::testing::Test {
   // its reason.
   void PreviewThenRun(const TRenameOptions& options);
 
+  // The records that begin a journal of one rename in Tree/d, `oldName` →
+  // `newName`, planned now for the entry that bears `at` now; the records
+  // that follow are the caller's.
+  void StartJournalOfOne(TRecordWriter& out, const std::string& oldName, const std::string& newName,
+                         const std::string& at) const;
+
   // Runs `command` under strace, killed on entering its `k`-th call of the
   // kind `call`, as a frozen program is killed or a stick pulled. False when
   // it ended whole before that.

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 
 #include "engine/JournalRecovery.h"
 #include "engine/RunJournal.h"
+#include "engine/Undo.h"
 #include "platform/StateFile.h"
 #include "tests/run/RunFixture.h"
 
@@ -184,6 +186,87 @@ TEST_F(Undo, LeavesAloneWhatTheUserChangedAndKeepsItForAnotherTry) {
   EXPECT_EQ(Tree.List("r"), (Names{"i.txt", "é.txt", "ó.txt"}));
   EXPECT_EQ(Tree.Read("r/é.txt"), "é.txt");
   EXPECT_EQ(LastRunToUndo()->FileCount, 2);
+}
+
+// Between the question (Read) and the undo, another copy of the program may
+// run or undo: the undo gives back the run it told of, from that reading or
+// from a new one, and nothing else: neither a newer run nobody was asked
+// about, nor what is left of one another undo gave back in part.
+TEST_F(Undo, GivesBackOnlyTheRunItToldOf) {
+  struct Case {
+    const char* Between;
+    std::function<void()> Act;
+    TStateFault Fault;
+    Names R, Other;  // after the undo
+    int Next;        // files the next reading tells of
+  };
+  const auto copyRuns = [&] {
+    TRenameEngine copy;
+    copy.RunRename(Options("other"));
+    ASSERT_EQ(copy.FileCount, 1);
+  };
+  const auto copyUndoes = [&] {
+    TRenameEngine copy;
+    copy.UndoLastRun();
+  };
+  const Case cases[] = {
+      {"nothing", [] {}, TStateFault::None, {"á.txt", "é.txt", "í.txt"}, {"ř.txt"}, 0},
+      {"the same journal written anew",
+       [&] {
+         const std::string copy = JournalPath() + ".copy";
+         std::ofstream(copy, std::ios::binary) << ReadJournalBytes();
+         ASSERT_EQ(::rename(copy.c_str(), JournalPath().c_str()), 0);
+       },
+       TStateFault::None,
+       {"á.txt", "é.txt", "í.txt"},
+       {"ř.txt"},
+       0},
+      {"a run of another copy",
+       copyRuns,
+       TStateFault::Changed,
+       {"a.txt", "e.txt", "i.txt"},
+       {"r.txt"},
+       1},
+      {"an undo of another copy that gave back a part",
+       [&] {
+         ASSERT_EQ(::unlink(Tree.At("r/a.txt").c_str()), 0);
+         copyUndoes();
+       },
+       TStateFault::Changed,
+       {"é.txt", "í.txt"},
+       {"ř.txt"},
+       1},
+      {"an undo of another copy that gave back all",
+       copyUndoes,
+       TStateFault::Changed,
+       {"á.txt", "é.txt", "í.txt"},
+       {"ř.txt"},
+       0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Between);
+    std::system(
+        ("rm -rf '" + Tree.At("r") + "' '" + Tree.At("other") + "' '" + State.At("Pelvan") + "'")
+            .c_str());
+    Tree.MakeDir("r");
+    for (const char* name : {"á.txt", "é.txt", "í.txt"}) Tree.MakeFile("r/" + std::string(name));
+    Tree.MakeDir("other");
+    Tree.MakeFile("other/ř.txt");
+    Engine.RunRename(Options("r"));
+    TUndo undo;
+    const std::optional<TLastRun> told = undo.Read();
+    ASSERT_TRUE(told);
+    ASSERT_EQ(told->FileCount, 3);
+    c.Act();
+    TRenameEngine front;
+    front.UndoLastRun(undo);
+    EXPECT_EQ(front.JournalFault(), c.Fault);
+    EXPECT_EQ(front.FileCount, c.Fault == TStateFault::None ? 3 : 0);
+    EXPECT_EQ(Tree.List("r"), c.R);
+    EXPECT_EQ(Tree.List("other"), c.Other);
+    const std::optional<TLastRun> next = undo.Read();
+    EXPECT_EQ(next ? next->FileCount : 0, c.Next);
+  }
 }
 
 // Undo learns whether entries are still in place a little ahead of moving

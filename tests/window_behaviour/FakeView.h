@@ -60,6 +60,7 @@ class TFakeView : public IValtrinView {
   bool AskYesNo(std::u16string_view caption, std::u16string_view text, TAnswer preset) override {
     Questions.push_back({std::u16string(caption), std::u16string(text), Busy});
     Presets.push_back(preset);
+    if (WhileAsked) WhileAsked();
     return Answer;
   }
   void ShowError(std::string_view systemMessage) override { Errors.emplace_back(systemMessage); }
@@ -96,6 +97,8 @@ class TFakeView : public IValtrinView {
   std::vector<std::u16string> PumpedCaptions;  // the caption at each pump
   // Runs at the first pump of a run, like a message that arrives meanwhile.
   std::function<void()> DuringRun;
+  // Runs while a question is open, as another copy of the program would.
+  std::function<void()> WhileAsked;
 
  private:
   std::map<TControl, TControlState> FControls;

@@ -412,6 +412,43 @@ TEST_F(WindowTest, UndoAsksThenGivesTheOldNamesBack) {
   EXPECT_EQ(view.Questions.size(), 2u);
 }
 
+// Another copy of the program renames while the question is open: the undo
+// gives back nothing rather than that run, which the user was not asked
+// about, and says why; the newer run is what the next undo asks about.
+TEST_F(WindowTest, UndoGivesBackNoRunItDidNotAskAbout) {
+  TFakeView& view = Open();
+  MakeTree();
+  Run();
+  const fs::path other = NewTempDir("valtrin-window-other-");
+  MakeFile(other / u8"řeka.txt");
+  const std::vector<std::u16string> renamed = Names(FTree);
+  view.WhileAsked = [&] {
+    TRenameOptions options = TRenameOptions::Defaults();
+    options.Path = other.u16string();
+    TRenameEngine copy;
+    copy.RunRename(options);
+    EXPECT_EQ(copy.FileCount, 1);
+  };
+  view.Window.Vrtitposlednpejmenovn1Click();
+  view.WhileAsked = nullptr;
+  EXPECT_EQ(Names(other), std::vector<std::u16string>{u"reka.txt"});
+  EXPECT_EQ(Names(FTree), renamed);
+  ASSERT_EQ(view.Messages.size(), 2u);
+  EXPECT_EQ(view.Messages[1].Caption, u"Vrátit poslední přejmenování");
+  EXPECT_EQ(view.Messages[1].Text,
+            u"Záznam posledního přejmenování mezitím změnila jiná spuštěná kopie programu."
+            u"\r\rNic nebylo vráceno.");
+  EXPECT_TRUE(view[Vrtitposlednpejmenovn1].Enabled);
+
+  view.Window.Vrtitposlednpejmenovn1Click();
+  ASSERT_EQ(view.Questions.size(), 2u);
+  EXPECT_TRUE(view.Questions[1].Text.ends_with(u"\r\r1 souborů\r0 adresářů"))
+      << fs::path(view.Questions[1].Text);
+  EXPECT_EQ(Names(other), std::vector<std::u16string>{u"řeka.txt"});
+  EXPECT_EQ(Names(FTree), renamed);
+  fs::remove_all(other);
+}
+
 // Where the run cannot keep its journal (here a directory bears the lock's
 // name), it asks before it renames anything, "Ne" the default, and says
 // why; "Ne" leaves the tree alone, "Ano" renames what cannot be undone.

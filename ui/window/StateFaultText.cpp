@@ -29,6 +29,11 @@ std::u16string StateFaultText(TStateFault fault) {
              u".";
     case TStateFault::Busy:
       return u"Jiná spuštěná kopie programu právě přejmenovává nebo vrací.";
+    case TStateFault::Changed:
+      return u"Záznam posledního přejmenování mezitím změnila jiná spuštěná kopie programu.";
+    case TStateFault::Spent:
+      return u"Poslední přejmenování už bylo vráceno, ale jeho záznam ve složce " + place +
+             u" nelze odstranit.";
     case TStateFault::None:
     case TStateFault::Missing:
     case TStateFault::Failed:

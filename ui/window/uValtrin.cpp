@@ -235,10 +235,9 @@ void TfValtrin::Nhledpejmenovn1Click() {
 void TfValtrin::Vrtitposlednpejmenovn1Click() {
   if (FRunning) return;
   TStateFault why = TStateFault::None;
-  const std::optional<TLastRun> last = LastRunToUndo(&why);
-  ShowUndoState();
+  const std::optional<TLastRun> last = ShowUndoState(&why);
   if (!last) {
-    if (why != TStateFault::None && why != TStateFault::Missing && !TellSetAside(why))
+    if (why != TStateFault::None && why != TStateFault::Missing)
       FView.ShowMessage(kUndoCaption,
                         StateFaultText(why) + u"\r\rPoslední přejmenování nelze vrátit.");
     return;
@@ -249,7 +248,7 @@ void TfValtrin::Vrtitposlednpejmenovn1Click() {
   if (!FView.AskYesNo(kUndoCaption, question, TAnswer::Yes)) return;
   const bool finished = RunInWindow([&](TRunPump& pump) {
     const TBusyCursor busy(FView);
-    FEngine.UndoLastRun(&pump);
+    FEngine.UndoLastRun(FUndo, &pump);
   });
   ShowUndoState();
   if (!finished) return;
@@ -270,10 +269,13 @@ void TfValtrin::ShowSummary(std::u16string_view heading, std::u16string_view mor
 }
 
 // A journal set aside is told of once: the next look finds none.
-void TfValtrin::ShowUndoState() {
-  TStateFault why = TStateFault::None;
-  FView.SetEnabled(TControl::Vrtitposlednpejmenovn1, LastRunToUndo(&why).has_value());
-  TellSetAside(why);
+std::optional<TLastRun> TfValtrin::ShowUndoState(TStateFault* why) {
+  TStateFault fault = TStateFault::None;
+  const std::optional<TLastRun> last = FUndo.Read(&fault);
+  FView.SetEnabled(TControl::Vrtitposlednpejmenovn1, last.has_value());
+  if (TellSetAside(fault)) fault = TStateFault::None;
+  if (why) *why = fault;
+  return last;
 }
 
 bool TfValtrin::TellSetAside(TStateFault why) {

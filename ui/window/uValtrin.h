@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -76,7 +77,9 @@ class TfValtrin {
   void SaveSettings();
   void SetChecked(TControl control, bool checked);
   bool TakeDirectory(const std::vector<std::u16string>& paths);
-  void ShowUndoState();
+  // Reads what undo would give back (FUndo), enables its menu item, and
+  // tells of a journal set aside; `why` tells any other reason for nothing.
+  std::optional<TLastRun> ShowUndoState(TStateFault* why = nullptr);
   // Tells the user of a journal set aside (TooLarge, Damaged); false for
   // any other `why`.
   bool TellSetAside(TStateFault why);
@@ -85,6 +88,8 @@ class TfValtrin {
 
   IValtrinView& FView;
   TRenameEngine FEngine;
+  // Read for the menu and the question, it gives back what was asked about.
+  TUndo FUndo;
   bool FRunning = false;        // a run, a preview or an undo is going on: no close
   bool FSettingsSaved = false;  // saved by a close, not to be saved again at the end
 };
