@@ -429,6 +429,20 @@ bool Read(const TRepairInput& name, const TPath& path, std::string& bytes, std::
   return text != name.Text;
 }
 
+// Whether a way reads a name as words of its language: what the way makes
+// of it, or the name itself where the way leaves it as it is (ISO-8859-2's
+// "á" read as 1252 is "á").
+bool ReadsAsWordsAlong(const TRepairInput& name, const TPath& path, std::string& bytes,
+                       std::u16string& reading, std::vector<std::uint8_t>& kinds,
+                       const TTables& t) {
+  if (!Read(name, path, bytes, reading, t)) {
+    if (path.Misread == kNone || path.Source == Utf8 || !Encode(name.Text, path.Misread, bytes, t))
+      return false;
+    reading = name.Text;
+  }
+  return ReadingScore(reading, path.Source, kinds, t) >= 0;
+}
+
 // A path can have read a name into `text` only if each character outside
 // ASCII has a byte in the code page it misreads in, and, where that is 1250,
 // which misreads only UTF-8, if those bytes fall in UTF-8's pattern of lead
@@ -592,8 +606,7 @@ void TNameRepair::Study(const std::vector<TRepairInput>& names) {
     if (whole) {
       std::size_t read = static_cast<std::size_t>(most);
       for (std::size_t n : weak)
-        read += Read(names[n], kPaths[p], bytes, reading, t) &&
-                ReadingScore(reading, kPaths[p].Source, readingKinds, t) >= 0;
+        read += ReadsAsWordsAlong(names[n], kPaths[p], bytes, reading, readingKinds, t);
       whole = read == candidates;
     }
     for (std::size_t n : weak) {

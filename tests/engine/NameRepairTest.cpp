@@ -221,6 +221,20 @@ TEST(NameRepair, ADirectoryGarbledAsAWholeCarriesItsWeakNames) {
   repaired = RepairAll(names);
   EXPECT_EQ(Narrow(repaired[5]), Narrow(names[5]));
   EXPECT_EQ(Narrow(repaired[6]), Narrow(names[6]));
+
+  // ISO-8859-2 read as 1252 leaves "á" and "í" as they are: names of only
+  // such letters are as garbled as the rest, and read as Czech words, so
+  // they do not keep the directory from being garbled as a whole.
+  const std::vector<std::u16string> latin2 = {
+      u"Pøíli¹.txt",                         // Příliš, proven
+      u"¾lu»ouèký.txt",                      // žluťoučký, proven
+      u"Dvoøák.txt",                         // Dvořák, proven
+      u"Nová ©koda.jpg",                     // Nová Škoda: a sign beside a word
+      u"Malá Ostrava.txt", u"Dálnice.txt"};  // as they were written
+  repaired = RepairAll(latin2);
+  EXPECT_EQ(Narrow(repaired[0]), Narrow(u"Příliš.txt"));
+  EXPECT_EQ(Narrow(repaired[3]), Narrow(u"Nová Škoda.jpg"));
+  EXPECT_EQ(Narrow(repaired[4]), Narrow(latin2[4]));
 }
 
 // Names that mix a clean word with one odd letter, names of one or two
