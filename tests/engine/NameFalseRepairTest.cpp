@@ -123,8 +123,9 @@ std::vector<std::u16string> RealNames(const std::string& dictionary) {
 }
 
 // Plain names of two words of one language, as the garbled names beside
-// them are made: where the language's letters look like a garble of Czech
-// or Polish ("æ", "å", "ç", "ø" are 852's "Š", "ć", "š", "ř" read as 1252),
+// them are made, one in five with a no-break space between the words: where
+// the language's letters look like a garble of Czech or Polish ("æ", "å",
+// "ç" are 852's "Š", "ň", "š" read as 1252, and its "á" a no-break space),
 // only the statistics of its words tell the name from a garbled one.
 std::vector<std::u16string> PlainNames(const std::string& dictionary) {
   static const std::u16string extensions[] = {u"", u".txt", u".jpg", u".pdf", u".mp3", u".docx"};
@@ -133,8 +134,8 @@ std::vector<std::u16string> PlainNames(const std::string& dictionary) {
   std::vector<std::u16string> names;
   for (std::size_t i = 0; i < kPerLanguage; ++i) {
     const std::u16string first = words[random() % words.size()];
-    names.push_back((i % 2 ? Capital(first) : first) + u" " + words[random() % words.size()] +
-                    extensions[i % 6]);
+    names.push_back((i % 2 ? Capital(first) : first) + (i % 5 == 0 ? u"\u00A0" : u" ") +
+                    words[random() % words.size()] + extensions[i % 6]);
   }
   return names;
 }
