@@ -612,9 +612,11 @@ void TNameRepair::Study(const std::vector<TRepairInput>& names) {
   // that most names of the directory prove, two at least. Ways that tie
   // (437 and 850 read many characters alike) are tried in turn. Where that
   // way is proven by a third of the names that could be garbled, three at
-  // least, reads every one of them as words, and no name of the directory
-  // holds text that no way can have read, the directory is garbled as a
-  // whole: signs beside a word follow the way as letters do.
+  // least, reads every one of them as words (or leaves it as it was
+  // written, in words), and no name of the directory holds text that no way
+  // can have read, the directory is garbled as a whole: signs beside a word
+  // follow the way as letters do, and so do names that read far better along
+  // it than as they are.
   const int most = *std::max_element(votes.begin(), votes.end());
   if (most < 2) return;
   const bool overwhelming = 3 * proven >= 2 * candidates;

@@ -33,8 +33,8 @@ struct TRepairInput {
 // decides between readings that are equally good, and repairs names whose
 // own evidence is weak when they do not read as words of any language as
 // they are, or, where the directory is garbled as a whole, read far better
-// along its way than as they are. Only the set of names counts, never their order, so a tree
-// comes out the same on every run and on every system.
+// along its way than as they are. Only the set of names counts, never their
+// order, so a tree comes out the same on every run and on every system.
 class TNameRepair {
  public:
   // Studies the names of one directory. Cheap when no name is garbled.
