@@ -264,6 +264,13 @@ bool ShowsGarble(std::u16string_view text, const std::vector<std::uint8_t>& kind
   });
 }
 
+// A pair of letters that a language's words have four times at least.
+constexpr int kCommon = 2;
+// How much better, in the mean scale of its letter pairs times 1000, a
+// directory's way must read a name than the name reads as it is in any
+// language: two steps of the scale, pairs sixteen times as common.
+constexpr int kFarLikelier = 2000;
+
 // How well `text` reads as words of the model's language: the mean scale of
 // its letter pairs that hold a letter outside ASCII, times 1000; -1 when it
 // holds a letter outside the alphabet or a pair whose scale is below
@@ -296,33 +303,12 @@ int ModelScore(std::u16string_view text, std::size_t model, const TTables& t, in
   return pairs == 0 ? -1 : sum * 1000 / pairs;
 }
 
-// Whether `text` reads as words of one language: its letter pairs are all
-// pairs that the words of one language the repair has statistics of have
-// more than a few times (what a dictionary holds once or twice is as often
-// a foreign name as a word).
-bool ReadsAsWords(std::u16string_view text, const TTables& t) {
-  constexpr int kCommon = 2;  // four times at least
-  const std::uint32_t languages = LanguagesOf(text, t);
-  for (std::size_t m = 0; m < std::size(kLetterModels); ++m)
-    if ((languages >> kLetterModels[m].Language & 1) != 0 && ModelScore(text, m, t, kCommon) >= 0)
-      return true;
-  return false;
-}
-
-// Whether `text` can be what a name was meant to be, in a language that
-// the source code page serves: no evidence of a garble, words written in
-// small letters, capitals or with a capital first, and letter pairs that
-// the language's words have. Its score, or -1.
-int ReadingScore(std::u16string_view text, TCodePage source, std::vector<std::uint8_t>& kinds,
-                 const TTables& t) {
-  Classify(text, kinds, t);
-  for (std::uint8_t kind : kinds)
-    if (kind == kUnknown) return -1;
-  if (ShowsGarble(text, kinds, t)) return -1;
-  // A word that holds a letter outside ASCII is written in small letters,
-  // in capitals, or with a capital first: "OĺBrien" is "O’Brien" and
-  // "ŠFoto" "©Foto" read along another way.
-  const bool oddCase = AnyWord(text, kinds, [&](std::size_t begin, std::size_t end) {
+// Whether each word of `text` that holds a letter outside ASCII is written
+// in small letters, in capitals, or with a capital first: "OĺBrien" is
+// "O’Brien" and "ŠFoto" "©Foto" read along another way.
+bool InWordCase(std::u16string_view text, const std::vector<std::uint8_t>& kinds,
+                const TTables& t) {
+  return !AnyWord(text, kinds, [&](std::size_t begin, std::size_t end) {
     bool outside = false;
     for (std::size_t i = begin; i < end; ++i) outside |= text[i] >= 0x80;
     if (!outside) return false;
@@ -338,7 +324,32 @@ int ReadingScore(std::u16string_view text, TCodePage source, std::vector<std::ui
     }
     return false;
   });
-  if (oddCase) return -1;
+}
+
+// How well `text` reads as words of a language as it is: the best score of
+// the languages whose words have each of its letter pairs more than a few
+// times (what a dictionary holds once or twice is as often a foreign name
+// as a word); -1 for none.
+int WordsScore(std::u16string_view text, const TTables& t) {
+  const std::uint32_t languages = LanguagesOf(text, t);
+  int best = -1;
+  for (std::size_t m = 0; m < std::size(kLetterModels); ++m)
+    if ((languages >> kLetterModels[m].Language & 1) != 0)
+      best = std::max(best, ModelScore(text, m, t, kCommon));
+  return best;
+}
+
+// Whether `text` can be what a name was meant to be, in a language that
+// the source code page serves: no evidence of a garble, words written in
+// small letters, capitals or with a capital first, and letter pairs that
+// the language's words have. Its score, or -1.
+int ReadingScore(std::u16string_view text, TCodePage source, std::vector<std::uint8_t>& kinds,
+                 const TTables& t) {
+  Classify(text, kinds, t);
+  for (std::uint8_t kind : kinds)
+    if (kind == kUnknown) return -1;
+  if (ShowsGarble(text, kinds, t)) return -1;
+  if (!InWordCase(text, kinds, t)) return -1;
   // A letter outside ASCII within a word of two letters at least: bytes
   // that read as a lone letter among signs are no proof of any language.
   const bool word = AnyWord(text, kinds, [&](std::size_t begin, std::size_t end) {
@@ -429,6 +440,20 @@ bool Read(const TRepairInput& name, const TPath& path, std::string& bytes, std::
   return text != name.Text;
 }
 
+// Whether a way reads a name as words of its language: what the way makes
+// of it, or the name itself where the way leaves it as it is (ISO-8859-2's
+// "á" read as 1252 is "á").
+bool ReadsAsWordsAlong(const TRepairInput& name, const TPath& path, std::string& bytes,
+                       std::u16string& reading, std::vector<std::uint8_t>& kinds,
+                       const TTables& t) {
+  if (!Read(name, path, bytes, reading, t)) {
+    if (path.Misread == kNone || path.Source == Utf8 || !Encode(name.Text, path.Misread, bytes, t))
+      return false;
+    reading = name.Text;
+  }
+  return ReadingScore(reading, path.Source, kinds, t) >= 0;
+}
+
 // A path can have read a name into `text` only if each character outside
 // ASCII has a byte in the code page it misreads in, and, where that is 1250,
 // which misreads only UTF-8, if those bytes fall in UTF-8's pattern of lead
@@ -478,7 +503,12 @@ bool CanBeMisread(std::u16string_view text, std::vector<std::uint8_t>& kinds, co
 // "kΩ" is too short to judge; the reading must be words of the way's
 // language in letter pairs its words have more than a few times, and where
 // a letter changed, the name as it is words of no language ("kùò", not
-// "Crème"). What words hold inside them (852's "á" read as 1252 is a
+// "Crème"); in a directory garbled as a whole (`whole`) it may also be words
+// written in a case no word is written in ("vyvolenÝ", 1250's "í" read as
+// 850) or words far less likely in their language than the reading is in
+// the way's (`kFarLikelier`: "odposlech æipula" reads as Danish only in
+// pairs its words hardly have, "odposlech Šipula" as Czech in common ones).
+// What words hold inside them (852's "á" read as 1252 is a
 // no-break space) may follow where it stands at a word's edge; between two
 // words it is what real text holds there ("Hello world", "O’Brien") and
 // follows only beside another change. Signs beside a word are real text as
@@ -488,7 +518,6 @@ bool CanBeMisread(std::u16string_view text, std::vector<std::uint8_t>& kinds, co
 bool MayFollowDirectory(std::u16string_view text, const std::vector<std::uint8_t>& kinds,
                         std::u16string_view reading, const std::vector<std::uint8_t>& readingKinds,
                         TCodePage source, bool overwhelming, bool whole, const TTables& t) {
-  constexpr int kCommon = 2;
   bool changed = false, letter = false;
   for (std::size_t i = 0; i < text.size(); ++i) {
     if (text[i] == reading[i]) continue;
@@ -502,11 +531,15 @@ bool MayFollowDirectory(std::u16string_view text, const std::vector<std::uint8_t
     changed = true;
     letter |= IsLetter(kinds[i]);
   }
-  if (!changed || (letter && ReadsAsWords(text, t))) return false;
+  if (!changed) return false;
   const auto [first, last] = ModelsOf(source);
+  int score = -1;
   for (std::size_t m = first; m < last; ++m)
-    if (ModelScore(reading, m, t, kCommon) >= 0) return true;
-  return false;
+    score = std::max(score, ModelScore(reading, m, t, kCommon));
+  if (score < 0) return false;
+  if (!letter) return true;
+  const int asFound = WordsScore(text, t);
+  return asFound < 0 || (whole && (!InWordCase(text, kinds, t) || asFound + kFarLikelier <= score));
 }
 
 }  // namespace
@@ -579,9 +612,11 @@ void TNameRepair::Study(const std::vector<TRepairInput>& names) {
   // that most names of the directory prove, two at least. Ways that tie
   // (437 and 850 read many characters alike) are tried in turn. Where that
   // way is proven by a third of the names that could be garbled, three at
-  // least, reads every one of them as words, and no name of the directory
-  // holds text that no way can have read, the directory is garbled as a
-  // whole: signs beside a word follow the way as letters do.
+  // least, reads every one of them as words (or leaves it as it was
+  // written, in words), and no name of the directory holds text that no way
+  // can have read, the directory is garbled as a whole: signs beside a word
+  // follow the way as letters do, and so do names that read far better along
+  // it than as they are.
   const int most = *std::max_element(votes.begin(), votes.end());
   if (most < 2) return;
   const bool overwhelming = 3 * proven >= 2 * candidates;
@@ -592,8 +627,7 @@ void TNameRepair::Study(const std::vector<TRepairInput>& names) {
     if (whole) {
       std::size_t read = static_cast<std::size_t>(most);
       for (std::size_t n : weak)
-        read += Read(names[n], kPaths[p], bytes, reading, t) &&
-                ReadingScore(reading, kPaths[p].Source, readingKinds, t) >= 0;
+        read += ReadsAsWordsAlong(names[n], kPaths[p], bytes, reading, readingKinds, t);
       whole = read == candidates;
     }
     for (std::size_t n : weak) {

@@ -32,8 +32,9 @@ struct TRepairInput {
 // directory usually share their history: the way most of them were garbled
 // decides between readings that are equally good, and repairs names whose
 // own evidence is weak when they do not read as words of any language as
-// they are. Only the set of names counts, never their order, so a tree
-// comes out the same on every run and on every system.
+// they are, or, where the directory is garbled as a whole, read far better
+// along its way than as they are. Only the set of names counts, never their
+// order, so a tree comes out the same on every run and on every system.
 class TNameRepair {
  public:
   // Studies the names of one directory. Cheap when no name is garbled.

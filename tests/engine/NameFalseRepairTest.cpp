@@ -3,9 +3,11 @@
 // from) are set into the kinds of names people give files: music, photos
 // and documents, with their languages' quotes, apostrophes and elisions,
 // dashes, units, legal and currency signs, no-break spaces, soft hyphens,
-// emoji, CJK and IPA. Each name must end as the transformation alone makes
-// it, alone, in a directory of such names, and in a directory beside names
-// that are garbled, which in turn must be restored exactly or left alone.
+// emoji, CJK and IPA, and into plain names of two words whose letters may
+// look like a garble of Czech or Polish. Each name must end as the
+// transformation alone makes it, alone, in a directory of such names, and in
+// a directory beside names that are garbled, which in turn must be restored
+// exactly or left alone.
 #include <cstdio>
 #include <functional>
 #include <random>
@@ -120,26 +122,49 @@ std::vector<std::u16string> RealNames(const std::string& dictionary) {
   return names;
 }
 
-// Garbled names to set beside real ones: Czech and Russian words along each
-// way the repair knows.
+// Plain names of two words of one language, as the garbled names beside
+// them are made, one in five with a no-break space between the words: where
+// the language's letters look like a garble of Czech or Polish ("æ", "å",
+// "ç" are 852's "Š", "ň", "š" read as 1252, and its "á" a no-break space),
+// only the statistics of its words tell the name from a garbled one.
+std::vector<std::u16string> PlainNames(const std::string& dictionary) {
+  static const std::u16string extensions[] = {u"", u".txt", u".jpg", u".pdf", u".mp3", u".docx"};
+  const std::vector<std::u16string> words = UnseenWords(dictionary);
+  std::mt19937 random(42);
+  std::vector<std::u16string> names;
+  for (std::size_t i = 0; i < kPerLanguage; ++i) {
+    const std::u16string first = words[random() % words.size()];
+    names.push_back((i % 2 ? Capital(first) : first) + (i % 5 == 0 ? u"\u00A0" : u" ") +
+                    words[random() % words.size()] + extensions[i % 6]);
+  }
+  return names;
+}
+
+// Garbled names to set beside real ones: Czech, Slovak, Polish and Russian
+// words along each way the repair knows.
 std::vector<std::vector<TFound>> GarbledSets(std::vector<std::vector<std::u16string>>& clean) {
-  const std::vector<std::pair<std::string, std::string>> ways = {
-      {"CP852", "CP437"},       {"CP852", "CP850"},      {"CP852", "CP1252"},
-      {"CP852", "ISO-8859-1"},  {"CP1250", "CP437"},     {"CP1250", "CP1252"},
-      {"ISO-8859-2", "CP1252"}, {"UTF-8", "CP1250"},     {"UTF-8", "CP1252"},
-      {"CP1250", ""},           {"CP866", "CP437"},      {"CP1251", "CP1252"},
-      {"KOI8-R", "CP1252"},     {"CP866", "ISO-8859-1"}, {"CP1251", ""}};
+  const struct {
+    const char *dictionary, *source, *misread;
+  } ways[] = {{"cs_CZ", "CP852", "CP437"},       {"cs_CZ", "CP852", "CP850"},
+              {"cs_CZ", "CP852", "CP1252"},      {"cs_CZ", "CP852", "ISO-8859-1"},
+              {"cs_CZ", "CP1250", "CP437"},      {"cs_CZ", "CP1250", "CP1252"},
+              {"cs_CZ", "ISO-8859-2", "CP1252"}, {"cs_CZ", "UTF-8", "CP1250"},
+              {"cs_CZ", "UTF-8", "CP1252"},      {"cs_CZ", "CP1250", ""},
+              {"ru_RU", "CP866", "CP437"},       {"ru_RU", "CP1251", "CP1252"},
+              {"ru_RU", "KOI8-R", "CP1252"},     {"ru_RU", "CP866", "ISO-8859-1"},
+              {"ru_RU", "CP1251", ""},           {"pl_PL", "CP852", "CP437"},
+              {"pl_PL", "CP852", "CP1252"},      {"pl_PL", "CP1250", "CP1252"},
+              {"sk_SK", "CP1250", "CP850"},      {"sk_SK", "CP852", "CP1252"}};
   std::vector<std::vector<TFound>> sets;
-  for (const auto& [source, misread] : ways) {
-    const bool russian = source == "CP866" || source == "CP1251" || source == "KOI8-R";
-    const std::vector<std::u16string> words = UnseenWords(russian ? "ru_RU" : "cs_CZ");
+  for (const auto& way : ways) {
+    const std::vector<std::u16string> words = UnseenWords(way.dictionary);
     std::mt19937 random(static_cast<unsigned>(sets.size()));
     std::vector<std::u16string>& names = clean.emplace_back();
     std::vector<TFound>& found = sets.emplace_back();
     for (std::size_t i = 0; i < kDirectory / 2; ++i) {
       names.push_back(words[random() % words.size()] + u" " + words[random() % words.size()] +
                       u".txt");
-      found.push_back(Garble(names.back(), source, misread));
+      found.push_back(Garble(names.back(), way.source, way.misread));
     }
   }
   return sets;
@@ -156,31 +181,33 @@ TEST(NameFalseRepair, RealNamesOfNineteenLanguagesStayAsTheyAre) {
       ADD_FAILURE() << where << ": " << EncodeName(was) << " became " << EncodeName(became);
   };
   for (const std::string& language : kLanguages) {
-    const std::vector<std::u16string> names = RealNames(language);
-    std::vector<TFound> found;
-    for (const std::u16string& name : names) found.push_back({name, {}});
-    for (std::size_t size : {std::size_t{1}, kDirectory}) {
-      const std::vector<std::u16string> repaired = Repair(found, size);
-      for (std::size_t i = 0; i < names.size(); ++i, ++tried)
-        if (Final(repaired[i]) != Final(names[i]))
-          damage(language + (size == 1 ? " alone" : " in a directory"), names[i], repaired[i]);
-    }
-    // Half a directory of real names beside half of garbled ones, each set
-    // of garbled names in turn.
-    for (std::size_t start = 0; start + kDirectory / 2 <= names.size(); start += kDirectory / 2) {
-      const std::size_t set = (start / (kDirectory / 2)) % garbled.size();
-      std::vector<TFound> mixed(found.begin() + start, found.begin() + start + kDirectory / 2);
-      mixed.insert(mixed.end(), garbled[set].begin(), garbled[set].end());
-      std::vector<bool> changed;
-      const std::vector<std::u16string> repaired = Repair(mixed, mixed.size(), &changed);
-      for (std::size_t i = 0; i < kDirectory / 2; ++i, ++tried)
-        if (Final(repaired[i]) != Final(names[start + i]))
-          damage(language + " beside garbled names", names[start + i], repaired[i]);
-      for (std::size_t i = 0; i < kDirectory / 2; ++i) {
-        const std::size_t k = kDirectory / 2 + i;
-        if (changed[k] && Final(repaired[k]) != Final(garbledClean[set][i]) && ++garbledWrong <= 5)
-          ADD_FAILURE() << "garbled " << EncodeName(garbledClean[set][i]) << " became "
-                        << EncodeName(repaired[k]);
+    for (const std::vector<std::u16string>& names : {RealNames(language), PlainNames(language)}) {
+      std::vector<TFound> found;
+      for (const std::u16string& name : names) found.push_back({name, {}});
+      for (std::size_t size : {std::size_t{1}, kDirectory}) {
+        const std::vector<std::u16string> repaired = Repair(found, size);
+        for (std::size_t i = 0; i < names.size(); ++i, ++tried)
+          if (Final(repaired[i]) != Final(names[i]))
+            damage(language + (size == 1 ? " alone" : " in a directory"), names[i], repaired[i]);
+      }
+      // Half a directory of real names beside half of garbled ones, each set
+      // of garbled names in turn.
+      for (std::size_t start = 0; start + kDirectory / 2 <= names.size(); start += kDirectory / 2) {
+        const std::size_t set = (start / (kDirectory / 2)) % garbled.size();
+        std::vector<TFound> mixed(found.begin() + start, found.begin() + start + kDirectory / 2);
+        mixed.insert(mixed.end(), garbled[set].begin(), garbled[set].end());
+        std::vector<bool> changed;
+        const std::vector<std::u16string> repaired = Repair(mixed, mixed.size(), &changed);
+        for (std::size_t i = 0; i < kDirectory / 2; ++i, ++tried)
+          if (Final(repaired[i]) != Final(names[start + i]))
+            damage(language + " beside garbled names", names[start + i], repaired[i]);
+        for (std::size_t i = 0; i < kDirectory / 2; ++i) {
+          const std::size_t k = kDirectory / 2 + i;
+          if (changed[k] && Final(repaired[k]) != Final(garbledClean[set][i]) &&
+              ++garbledWrong <= 5)
+            ADD_FAILURE() << "garbled " << EncodeName(garbledClean[set][i]) << " became "
+                          << EncodeName(repaired[k]);
+        }
       }
     }
   }

@@ -53,28 +53,24 @@ const std::vector<std::string> kMeasured = {"cs_CZ", "sk_SK", "pl_PL", "ru_RU"};
 // Where a code page read as another makes of a name text that real names
 // hold as well (signs beside words, letters of another language, a no-break
 // space for 852's "á" read as 1252), the name proves nothing, and only a
-// directory that proves the way repairs it; a word that reads as words of
-// another language as it is ("Krakonoç", "rekrutowaå") or a no-break space
-// between two words stays, as real names hold the same. Those ways fall
-// short of 99 %: these floors, a point below what they gave when measured,
-// keep them from falling further; every other way must reach 99 %.
+// directory that proves the way repairs it; a word that reads as well as
+// words of another language as it is ("Krakonoç", Turkish as much as
+// Czech) or a no-break space between two words stays, as real names hold
+// the same. Those ways fall short of 99 %: these floors, a point below what
+// they gave when measured, keep them from falling further; every other way
+// must reach 99 %.
 const std::map<std::string, int> kFloors = {
-    {"cs_CZ CP852 CP437", 97},           {"cs_CZ CP852 CP850", 94},
-    {"cs_CZ CP852 CP1252", 88},          {"cs_CZ CP852 ISO-8859-1", 89},
-    {"cs_CZ CP1250 CP437", 97},          {"cs_CZ CP1250 CP850", 94},
-    {"cs_CZ CP1250 CP1252", 97},         {"cs_CZ CP1250 ISO-8859-1", 97},
-    {"cs_CZ ISO-8859-2 CP850", 95},      {"cs_CZ ISO-8859-2 CP1252", 93},
-    {"cs_CZ ISO-8859-2 ISO-8859-1", 93}, {"sk_SK CP852 CP850", 97},
-    {"sk_SK CP852 CP1252", 90},          {"sk_SK CP852 ISO-8859-1", 92},
-    {"sk_SK CP1250 CP437", 93},          {"sk_SK CP1250 CP850", 88},
-    {"sk_SK CP1250 CP1252", 97},         {"sk_SK CP1250 ISO-8859-1", 97},
-    {"sk_SK ISO-8859-2 CP437", 97},      {"sk_SK ISO-8859-2 CP850", 94},
-    {"sk_SK ISO-8859-2 CP1252", 90},     {"sk_SK ISO-8859-2 ISO-8859-1", 90},
-    {"pl_PL CP852 CP437", 91},           {"pl_PL CP852 CP850", 91},
-    {"pl_PL CP852 CP1252", 96},          {"pl_PL CP852 ISO-8859-1", 96},
-    {"pl_PL CP1250 CP1252", 97},         {"pl_PL CP1250 ISO-8859-1", 97},
-    {"pl_PL ISO-8859-2 CP850", 97},      {"pl_PL ISO-8859-2 CP1252", 97},
-    {"pl_PL ISO-8859-2 ISO-8859-1", 97},
+    {"cs_CZ CP852 CP437", 97},       {"cs_CZ CP852 CP850", 97},
+    {"cs_CZ CP852 CP1252", 92},      {"cs_CZ CP852 ISO-8859-1", 93},
+    {"cs_CZ CP1250 CP850", 97},      {"cs_CZ CP1250 CP1252", 97},
+    {"cs_CZ CP1250 ISO-8859-1", 97}, {"cs_CZ ISO-8859-2 CP850", 97},
+    {"cs_CZ ISO-8859-2 CP1252", 97}, {"cs_CZ ISO-8859-2 ISO-8859-1", 97},
+    {"sk_SK CP852 CP1252", 90},      {"sk_SK CP852 ISO-8859-1", 92},
+    {"sk_SK CP1250 CP437", 97},      {"sk_SK CP1250 CP850", 96},
+    {"sk_SK ISO-8859-2 CP437", 97},  {"sk_SK ISO-8859-2 CP850", 97},
+    {"sk_SK ISO-8859-2 CP1252", 97}, {"sk_SK ISO-8859-2 ISO-8859-1", 97},
+    {"pl_PL CP852 CP437", 96},       {"pl_PL CP852 CP850", 95},
+    {"pl_PL CP852 CP1252", 97},      {"pl_PL CP852 ISO-8859-1", 97},
 };
 
 TEST(NameRepairRate, GarbledWordsEndAsTheirOriginals) {

@@ -221,6 +221,58 @@ TEST(NameRepair, ADirectoryGarbledAsAWholeCarriesItsWeakNames) {
   repaired = RepairAll(names);
   EXPECT_EQ(Narrow(repaired[5]), Narrow(names[5]));
   EXPECT_EQ(Narrow(repaired[6]), Narrow(names[6]));
+
+  // ISO-8859-2 read as 1252 leaves "á" and "í" as they are: names of only
+  // such letters are as garbled as the rest, and read as Czech words, so
+  // they do not keep the directory from being garbled as a whole.
+  const std::vector<std::u16string> latin2 = {
+      u"Pøíli¹.txt",                         // Příliš, proven
+      u"¾lu»ouèký.txt",                      // žluťoučký, proven
+      u"Dvoøák.txt",                         // Dvořák, proven
+      u"Nová ©koda.jpg",                     // Nová Škoda: a sign beside a word
+      u"Malá Ostrava.txt", u"Dálnice.txt"};  // as they were written
+  repaired = RepairAll(latin2);
+  EXPECT_EQ(Narrow(repaired[0]), Narrow(u"Příliš.txt"));
+  EXPECT_EQ(Narrow(repaired[3]), Narrow(u"Nová Škoda.jpg"));
+  EXPECT_EQ(Narrow(repaired[4]), Narrow(latin2[4]));
+}
+
+// Where a garbled letter is another language's letter, the name as found
+// reads as words of that language ("æipula" Danish for 852's "Šipula" read
+// as 1252, "vyvolenÝ" for 1250's "vyvolení" read as 850). In a directory
+// garbled as a whole such a name follows the way where its reading is far
+// likelier in the way's language than the name is in its own, or where it
+// is written in a case no word is; a name that reads as well as it is
+// stays, and alone or beside one proven name every one of them stays.
+TEST(NameRepair, ADirectoryGarbledAsAWholeTellsItsLanguageFromAnother) {
+  const struct {
+    const char* way;
+    std::vector<std::u16string> proven;
+    std::u16string weak, meant;
+  } cases[] = {
+      {"852 read as 1252",
+       {u"P\u00FD\u00A1li\u00E7.txt", u"k\u2026\u00E5.txt", u"\u00A7lu\u0153ou\u0178k\u00EC.txt"},
+       u"odposlech \u00E6ipula.docx",
+       u"odposlech Šipula.docx"},
+      {"1250 read as 850",
+       {u"P\u00B0\u00DDli\u00DC \u00D7lu\u00D8ou\u00DEk\u00B2.txt", u"Dvo\u00B0\u00DFk.txt",
+        u"Ho\u00B0ice.txt"},
+       u"vyvolen\u00DD Stirner.txt",
+       u"vyvolení Stirner.txt"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::u16string> names = c.proven;
+    names.push_back(c.weak);
+    EXPECT_EQ(Narrow(RepairAll(names).back()), Narrow(c.meant)) << c.way;
+    EXPECT_EQ(Narrow(RepairAlone(c.weak)), Narrow(c.weak)) << c.way;
+    EXPECT_EQ(Narrow(RepairAll({c.proven[0], c.weak})[1]), Narrow(c.weak)) << c.way;
+  }
+  // "Belgelemedikçe" is a Turkish word in pairs as common as those of the
+  // Czech "Belgelemedikše": it stays, though the directory reads it so.
+  const std::vector<std::u16string> turkish = {u"P\u00FD\u00A1li\u00E7.txt", u"k\u2026\u00E5.txt",
+                                               u"\u00A7lu\u0153ou\u0178k\u00EC.txt",
+                                               u"Belgelemedik\u00E7e yorumluyordu.txt"};
+  EXPECT_EQ(Narrow(RepairAll(turkish)[3]), Narrow(turkish[3]));
 }
 
 // Names that mix a clean word with one odd letter, names of one or two
