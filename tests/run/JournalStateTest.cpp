@@ -305,7 +305,7 @@ TEST_F(JournalState, AnUndoAfterOneThatCouldNotRemoveTheJournalSaysWhy) {
           ::chmod(StateAt("").c_str(), 0500) != 0)
         ::_exit(3);
       Engine.UndoLastRun();
-      if (Engine.FileCount + Engine.AdrCount != 3 || Engine.JournalFault() != TStateFault::None)
+      if (Engine.FileCount() + Engine.AdrCount() != 3 || Engine.JournalFault() != TStateFault::None)
         ::_exit(4);
       Engine.UndoLastRun();
       ::_exit(Engine.JournalFault() == TStateFault::Spent ? 0 : 5);

@@ -203,7 +203,7 @@ TEST_F(Undo, GivesBackOnlyTheRunItToldOf) {
   const auto copyRuns = [&] {
     TRenameEngine copy;
     copy.RunRename(Options("other"));
-    ASSERT_EQ(copy.FileCount, 1);
+    ASSERT_EQ(copy.FileCount(), 1);
   };
   const auto copyUndoes = [&] {
     TRenameEngine copy;
@@ -261,7 +261,7 @@ TEST_F(Undo, GivesBackOnlyTheRunItToldOf) {
     TRenameEngine front;
     front.UndoLastRun(undo);
     EXPECT_EQ(front.JournalFault(), c.Fault);
-    EXPECT_EQ(front.FileCount, c.Fault == TStateFault::None ? 3 : 0);
+    EXPECT_EQ(front.FileCount(), c.Fault == TStateFault::None ? 3 : 0);
     EXPECT_EQ(Tree.List("r"), c.R);
     EXPECT_EQ(Tree.List("other"), c.Other);
     const std::optional<TLastRun> next = undo.Read();

@@ -427,7 +427,7 @@ TEST_F(WindowTest, UndoGivesBackNoRunItDidNotAskAbout) {
     options.Path = other.u16string();
     TRenameEngine copy;
     copy.RunRename(options);
-    EXPECT_EQ(copy.FileCount, 1);
+    EXPECT_EQ(copy.FileCount(), 1);
   };
   view.Window.Vrtitposlednpejmenovn1Click();
   view.WhileAsked = nullptr;
