@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/Directory.h"
 #include "tests/run/MountedFileSystem.h"
 
 // The delayed share is one across a LAN: each look-up of a name the server
@@ -24,4 +25,25 @@ TEST(DelayedShare, EveryRoundTripWaitsForTheRelay) {
   tree.MakeFile("mnt/big", content);
   EXPECT_EQ(tree.Read("srv/big"), content);
   EXPECT_EQ(tree.Read("mnt/big"), content);
+}
+
+// Where every call is a round trip is told by the file system's type: the
+// sshfs share is one, a tmpfs mounted inside it and the disk it serves are
+// not.
+TEST(NetworkFileSystem, IsToldByItsType) {
+  TTempTree tree;
+  TMountedFileSystem share(TFileSystemKind::Sshfs, tree);
+  if (!share.WhyNot().empty()) GTEST_SKIP() << share.WhyNot();
+  tree.MakeDir("mnt/local");
+  if (!Succeeds("mount -t tmpfs valtrin-test " + tree.At("mnt/local")))
+    GTEST_SKIP() << "cannot mount a tmpfs inside the share";
+  TDirectory network, local, disk;
+  const bool opened = network.Open(U16(tree.At("mnt"))) && local.Open(U16(tree.At("mnt/local"))) &&
+                      disk.Open(U16(tree.At("srv")));
+  EXPECT_TRUE(opened);
+  EXPECT_TRUE(network.OnNetworkFileSystem());
+  EXPECT_FALSE(local.OnNetworkFileSystem());
+  EXPECT_FALSE(disk.OnNetworkFileSystem());
+  local.Close();
+  Succeeds("umount " + tree.At("mnt/local"));
 }
