@@ -43,6 +43,11 @@ void NoDelay(int fd) {
   ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
 }
 
+void QuickAck(int fd) {
+  const int one = 1;
+  ::setsockopt(fd, IPPROTO_TCP, TCP_QUICKACK, &one, sizeof one);
+}
+
 // One direction of a connection: a reader takes chunks as they come, a
 // writer passes each on once its time is due. An empty chunk is the end.
 class TDelayedPipe {
@@ -55,6 +60,10 @@ class TDelayedPipe {
     for (;;) {
       const ssize_t got = ::read(FFrom, buffer.data(), buffer.size());
       const auto due = TClock::now() + FDelay;
+      // Acknowledged at once, as the peer across a line would answer: an
+      // acknowledgement held back (40 ms) would stall a sender that waits
+      // for it before its next small write (Nagle), as ssh does.
+      QuickAck(FFrom);
       std::lock_guard lock(FMutex);
       FChunks.push_back({due, got > 0 ? std::string(buffer.data(), static_cast<std::size_t>(got))
                                       : std::string()});
