@@ -116,7 +116,12 @@ char* ReadNames(int fd, size_t* size) {
     if (!strcmp(e->d_name, ".") || !strcmp(e->d_name, "..")) continue;
     const size_t len = strlen(e->d_name) + 1;
     if (*size + len + 1 > capacity) names = (char*)realloc(names, capacity *= 2);
-    names[(*size)++] = e->d_type == DT_DIR ? 'd' : 'f';
+    // sshfs leaves the kind out of its listing.
+    int isDirectory = e->d_type == DT_DIR;
+    struct stat st;
+    if (e->d_type == DT_UNKNOWN)
+      isDirectory = fstatat(fd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode);
+    names[(*size)++] = isDirectory ? 'd' : 'f';
     memcpy(names + *size, e->d_name, len);
     *size += len;
   }
