@@ -166,6 +166,11 @@ class TDirectory {
   // cannot move one onto the empty directory made for it (the way a move
   // without replacing goes there).
   bool MovesDirectories() const;
+  // Whether the directory lies on a file system where every call is a round
+  // trip to a server: a network share (NFS, SMB, 9p, AFS, Ceph) or one
+  // served by a program through FUSE, sshfs among them; on Windows a remote
+  // drive or a share named by its server ("\\server\share").
+  bool OnNetworkFileSystem() const;
   // Whether the entry `name` is where another file system is mounted, which
   // the system never renames (EBUSY). Never so on Windows, where a folder a
   // volume is mounted on is a link, which a walk does not enter.

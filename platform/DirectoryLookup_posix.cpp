@@ -1,9 +1,12 @@
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <fstream>
 #include <string>
 
@@ -76,4 +79,15 @@ bool TDirectory::IsMountPoint(TNativeNameView name) const {
   struct stat here;
   return ::fstat(FFd, &here) == 0 &&
          makedev(entry.stx_dev_major, entry.stx_dev_minor) != here.st_dev;
+}
+
+bool TDirectory::OnNetworkFileSystem() const {
+  // The types statfs tells: FUSE, NFS, SMB, CIFS, SMB2, 9p, AFS (kAFS and
+  // OpenAFS), Ceph, Coda.
+  constexpr std::uint32_t kServed[] = {0x65735546, 0x6969,     0x517B,     0xFF534D42, 0xFE534D42,
+                                       0x01021997, 0x6B414653, 0x5346414F, 0x00C36400, 0x73757245};
+  struct statfs fs;
+  if (!IsOpen() || ::fstatfs(FFd, &fs) != 0) return false;
+  return std::find(std::begin(kServed), std::end(kServed), static_cast<std::uint32_t>(fs.f_type)) !=
+         std::end(kServed);
 }

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <string>
+#include <string_view>
 
 #include "platform/Directory.h"
 #include "platform/FindEntry_win32.h"
@@ -29,3 +30,18 @@ bool TDirectory::AllowsRenames() const { return IsOpen(); }
 bool TDirectory::MovesDirectories() const { return true; }
 
 bool TDirectory::IsMountPoint(TNativeNameView /*name*/) const { return false; }
+
+// A share named by its server is "\\?\UNC\server\share\"; a drive letter
+// may stand for one.
+bool TDirectory::OnNetworkFileSystem() const {
+  constexpr std::wstring_view kServerShare = L"\\\\?\\UNC\\";
+  if (!IsOpen()) return false;
+  if (FPath.size() >= kServerShare.size() &&
+      CompareStringOrdinal(FPath.c_str(), static_cast<int>(kServerShare.size()),
+                           kServerShare.data(), static_cast<int>(kServerShare.size()),
+                           TRUE) == CSTR_EQUAL)
+    return true;
+  // "\\?\C:\": the drive's root is "C:\".
+  return FPath.size() >= 7 && FPath[5] == L':' &&
+         GetDriveTypeW(FPath.substr(4, 3).c_str()) == DRIVE_REMOTE;
+}

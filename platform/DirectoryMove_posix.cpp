@@ -247,6 +247,13 @@ TDirectory::TStepResult TDirectory::MoveNoReplace(TNativeNameView fromName, TNat
   if (errno == EEXIST) return TStepResult::NameTaken;
   // EINVAL: the file system does not know the flag (FAT, exFAT and NTFS
   // through FUSE, sshfs, bindfs); ENOSYS: the kernel does not know renameat2.
+  // A file system that refused it is asked again at every move, though on a
+  // share the call costs a round trip: the kernel looks the new name up
+  // before FUSE refuses the flag, and refuses a name that an entry bears
+  // (under any spelling, where letter case folds) with EEXIST. Only a free
+  // name gets as far as a link or a reservation, each recorded in the
+  // journal before it is tried; recorded on a taken name, recovery would
+  // take the entry bearing it for the link or the reservation and remove it.
   if (errno != EINVAL && errno != ENOSYS) return TStepResult::Failed;
   if (isDirectory) return MoveDirectoryOntoReservation(FFd, from.c_str(), to.c_str(), steps);
   bool noLinks;

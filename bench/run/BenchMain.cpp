@@ -1,11 +1,13 @@
 // valtrin-bench: one rename run over a directory tree, timed.
 //
-//   valtrin-bench [--generate N] [--bare | --preview] [--log-memory] [option flags] DIR
+//   valtrin-bench [--generate N] [--bare [--in-flight N] | --preview] [--log-memory]
+//                 [option flags] DIR
 //   valtrin-bench --undo
 //
 // The run takes SubDir, RenameDir and UseTable, masks "*.*" and the default
 // table; the flags change that. --generate first fills DIR with a
-// reproducible tree of N files. --bare walks with the bare walker instead;
+// reproducible tree of N files. --bare walks with the bare walker instead,
+// --in-flight N of its directories at once;
 // --preview runs the preview of the run, which moves nothing. --log-memory
 // measures, after the run, the heap its log takes. --undo gives the entries
 // the last run renamed (its journal) their old names back, as the window
@@ -31,7 +33,8 @@ namespace {
 int Usage() {
   std::fprintf(
       stderr,
-      "usage: valtrin-bench [--generate N] [--bare | --preview] [--log-memory] [flags] DIR\n"
+      "usage: valtrin-bench [--generate N] [--bare [--in-flight N] | --preview] [--log-memory]\n"
+      "                     [flags] DIR\n"
       "       valtrin-bench --undo\n"
       "flags: --no-subdir --no-renamedir --no-table --replace-space --non-alphanum\n"
       "       --remove-underline --replace-underline --remove-space --upper --lower\n"
@@ -54,6 +57,7 @@ int main(int argc, char** argv) {
   options.SubDir = options.RenameDir = options.UseTable = true;
   unsigned long long generate = 0;
   bool bare = false, preview = false, logMemory = false, undo = false;
+  int inFlight = 1;
   std::string dir;
 
   for (int i = 1; i < argc; ++i) {
@@ -61,6 +65,8 @@ int main(int argc, char** argv) {
     const bool hasValue = i + 1 < argc;
     if (arg == "--generate" && hasValue)
       generate = std::strtoull(argv[++i], nullptr, 10);
+    else if (arg == "--in-flight" && hasValue)
+      inFlight = std::atoi(argv[++i]);
     else if (arg == "--masks" && hasValue)
       options.Masks = DecodeName(argv[++i]);
     else if (arg == "--bare")
@@ -117,7 +123,7 @@ int main(int argc, char** argv) {
   const struct rusage before = ResourceUsage();
   const auto start = std::chrono::steady_clock::now();
   if (bare) {
-    const TBareCounts counts = BareWalk(dir.c_str());
+    const TBareCounts counts = BareWalk(dir.c_str(), inFlight);
     files = counts.Files;
     dirs = counts.Dirs;
     failures = counts.Failed;

@@ -400,3 +400,11 @@ TEST_F(WindowsFileSystem, RenamesLinksWithoutFollowingThem) {
   EXPECT_EQ(Dir.List(L"venku"), Names{L"žluťák.txt"});
   EXPECT_EQ(SortedRows(Engine.Log()), rows);
 }
+
+// A folder on a local drive is no share: a run there goes one directory
+// after another.
+TEST_F(WindowsFileSystem, TellsALocalDriveFromAShare) {
+  TDirectory dir;
+  ASSERT_TRUE(dir.Open(U16(Dir.Path())));
+  EXPECT_FALSE(dir.OnNetworkFileSystem());
+}

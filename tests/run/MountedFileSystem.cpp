@@ -31,6 +31,8 @@ TKindInfo Info(TFileSystemKind kind) {
       return {"Sshfs", "sshfs ssh-keygen /usr/sbin/sshd", false};
     case TFileSystemKind::Bindfs:
       return {"Bindfs", "bindfs", false};
+    case TFileSystemKind::SshfsDelayed:
+      return {"SshfsDelayed", "sshfs ssh-keygen /usr/sbin/sshd", false};
   }
   return {"?", "", false};
 }
@@ -120,6 +122,10 @@ TMountedFileSystem::TMountedFileSystem(TFileSystemKind kind, const TTempTree& tr
       tree.MakeDir("srv");
       made = StartSshd();
       break;
+    case TFileSystemKind::SshfsDelayed:
+      tree.MakeDir("srv");
+      made = StartSshd() && StartRelay();
+      break;
     case TFileSystemKind::Bindfs:
       tree.MakeDir("srv");
       break;
@@ -141,6 +147,7 @@ TMountedFileSystem::~TMountedFileSystem() {
     pid_t id = 0;
     if (pid >> id && id > 0) ::kill(id, SIGTERM);
   }
+  if (FRelay > 0) ::kill(FRelay, SIGTERM);
 }
 
 bool TMountedFileSystem::Mount() {
@@ -161,10 +168,11 @@ bool TMountedFileSystem::Mount() {
       command = "lowntfs-3g -o ignore_case " + image + " " + mnt;
       break;
     case TFileSystemKind::Sshfs:
+    case TFileSystemKind::SshfsDelayed:
       command = "sshfs -o IdentityFile=" + FTree.At("ssh/user") +
                 ",StrictHostKeyChecking=no,UserKnownHostsFile=/dev/null,port=" +
-                std::to_string(PortFor(::getpid())) + " root@127.0.0.1:" + FTree.At("srv") + " " +
-                mnt;
+                std::to_string(FRelayPort ? FRelayPort : PortFor(::getpid())) +
+                " root@127.0.0.1:" + FTree.At("srv") + " " + mnt;
       break;
     case TFileSystemKind::Bindfs:
       command = "bindfs " + FTree.At("srv") + " " + mnt;
@@ -205,4 +213,14 @@ bool TMountedFileSystem::StartSshd() {
   // sshd puts itself in the background once it listens.
   FSshd = Succeeds("/usr/sbin/sshd -f " + ssh + "/sshd_config -E " + ssh + "/log");
   return FSshd;
+}
+
+// The relay in front of the sshd, on a port of its own choosing.
+bool TMountedFileSystem::StartRelay() {
+  const std::string ports = FTree.At("ssh/relay");
+  if (!Succeeds(std::string(VALTRIN_DELAY_RELAY) + " " + std::to_string(PortFor(::getpid())) + " " +
+                std::to_string(kShareDelayMicroseconds) + " " + ports))
+    return false;
+  std::ifstream read(ports);
+  return read >> FRelay >> FRelayPort && FRelay > 0 && FRelayPort > 0;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <string>
 #include <vector>
 
@@ -16,7 +18,13 @@ enum class TFileSystemKind {
   NtfsIgnoreCase,  // the same through lowntfs-3g -o ignore_case
   Sshfs,           // a directory shared by an sshd on 127.0.0.1
   Bindfs,          // a directory mirrored by bindfs
+  // The sshfs share reached through a relay that delays every chunk by
+  // kShareDelayMicroseconds each way, as a share on a good LAN is; not
+  // among AllFileSystemKinds, each round trip costing a millisecond.
+  SshfsDelayed,
 };
+
+constexpr int kShareDelayMicroseconds = 500;
 
 const char* KindName(TFileSystemKind kind);
 std::vector<TFileSystemKind> AllFileSystemKinds();
@@ -47,6 +55,7 @@ class TMountedFileSystem {
   bool Mount();
   void Unmount();
   bool StartSshd();
+  bool StartRelay();
 
   TFileSystemKind FKind;
   const TTempTree& FTree;
@@ -54,6 +63,8 @@ class TMountedFileSystem {
   std::string FLoop;  // the loop device of an exFAT image
   bool FMounted = false;
   bool FSshd = false;
+  int FRelayPort = 0;
+  pid_t FRelay = 0;
 };
 
 // The command's first line of output; empty when it failed.

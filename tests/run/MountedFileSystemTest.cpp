@@ -518,6 +518,39 @@ TEST_P(KilledOnMounted, ARunIsSettledUndoneAndRunAgain) {
   }
 }
 
+// Files whose new names other files of the same bytes and times bear, among
+// moves to free names: each such move is refused, and a run killed at any
+// write of its journal leaves every file. A move by a link or a reservation
+// is recorded before it is tried, and recovery takes what it finds under a
+// recorded name, where that looks like the entry, for the run's own: only a
+// name the system has just found free may be recorded so.
+TEST_P(KilledOnMounted, LeavesFilesOfTheSameBytesAtTheNewNames) {
+  const std::string run = std::string(VALTRIN_RUN_DRIVER) + " --row q=w " + Tree.At("mnt/T");
+  for (int k = 1;; ++k) {
+    SCOPED_TRACE(testing::Message() << "killed on entering write #" << k);
+    for (int wait = 0; wait < 100 && !Succeeds("rm -rf " + Tree.At("mnt/T")); ++wait)
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    Tree.MakeDir("mnt/T");
+    std::vector<std::string> taken;
+    for (const char* n : {"1", "2", "3", "4", "5"}) {
+      Tree.MakeFile(std::string("mnt/T/qf") + n, std::string("free ") + n);
+      Tree.MakeFile(std::string("mnt/T/qp") + n, std::string("same ") + n);
+      Tree.MakeFile(std::string("mnt/T/wp") + n, std::string("same ") + n);
+      ASSERT_TRUE(Succeeds("touch -r " + Tree.At(std::string("mnt/T/qp") + n) + " " +
+                           Tree.At(std::string("mnt/T/wp") + n)));
+      taken.push_back(std::string("qp") + n + "=same " + n);
+      taken.push_back(std::string("wp") + n + "=same " + n);
+    }
+    const bool killed = KilledOnEntering(run, "write", k);
+    RecoverInterruptedRun();
+    const std::vector<std::string> now = Now();
+    EXPECT_EQ(now.size(), 15u);
+    for (const std::string& file : taken)
+      EXPECT_NE(std::find(now.begin(), now.end(), file), now.end()) << file;
+    if (!killed) break;
+  }
+}
+
 // Two names of one file that the user made, the run planning to rename the
 // one to the other: the move is refused (where it goes by a hard link, the
 // link is), and a run killed at any write of its journal leaves both names.
