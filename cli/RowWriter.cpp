@@ -1,8 +1,8 @@
 #include "cli/RowWriter.h"
 
+#include "cli/Console.h"
 #include "cli/ReasonCode.h"
 #include "cli/ReasonText.h"
-#include "cli/Console.h"
 #include "platform/PathDelimiter.h"
 #include "text/TextHelpers.h"
 
@@ -87,7 +87,8 @@ void TRowWriter::WriteRow(const TRenameLog& log, std::size_t index) {
   const TRenameOutcome outcome = log.Outcome(index);
   if (outcome == TRenameOutcome::None && log.Kind(index) != lkFailed) return;
   FBuffer += " (";
-  FBuffer += outcome == TRenameOutcome::None ? RenameFailedWords(FSay) : OutcomeWords(FSay, outcome);
+  FBuffer +=
+      outcome == TRenameOutcome::None ? RenameFailedWords(FSay) : OutcomeWords(FSay, outcome);
   FBuffer += ')';
 }
 

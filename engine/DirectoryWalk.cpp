@@ -34,6 +34,10 @@ void TRenameEngine::Walk() {
       continue;
     }
     if (!FOptions.SubDir || name.front() == u'.') continue;
+    if (!FFilter.Walks(name, FLevels.size())) {
+      RenameItem(level.Dir, entry.Name, name, level.NewNames[index], true);
+      continue;
+    }
     TDirectory child;
     if (!entry.IsLink && child.OpenChild(level.Dir, entry.Name) && Descend(std::move(child)))
       continue;
@@ -65,6 +69,7 @@ bool TRenameEngine::Descend(TDirectory child) {
     const bool isDirectory = below.Entries[i].IsDirectory;
     // Sub-directories that the walk passes over are never offered.
     if (isDirectory && (!FOptions.SubDir || below.Shown[i].front() == u'.')) continue;
+    if (!FFilter.Offers(below.Shown[i], isDirectory, FLevels.size() + 1)) continue;
     below.NewNames[i] =
         NewNameOf(below.Shown[i], repaired ? *repaired : below.Shown[i], isDirectory);
   }

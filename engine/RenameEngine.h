@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/DirectoryForecast.h"
+#include "engine/NameFilter.h"
 #include "engine/NameRepair.h"
 #include "engine/NameTransform.h"
 #include "engine/RenameLog.h"
@@ -165,6 +166,7 @@ class TRenameEngine {
   bool JournalMoving();
 
   TNameTransformer FTransformer;
+  TNameFilter FFilter;
   TRenameLog FLog;
   TRenameOptions FOptions;
   TRunObserver* FObserver = nullptr;
