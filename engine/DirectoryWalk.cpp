@@ -44,7 +44,7 @@ void TRenameEngine::Walk() {
     // A link is never entered. A directory that cannot be opened or read is
     // logged as failed, since nothing in it gets renamed, rather than passed
     // over in silence. Either is still offered for renaming itself.
-    if (!entry.IsLink) LogUnreadable(name);
+    if (!entry.IsLink) LogUnreadable(name, entry.Name);
     RenameItem(level.Dir, entry.Name, name, level.NewNames[index], true);
   }
 }
@@ -94,7 +94,7 @@ void TRenameEngine::Ascend() {
     child = nullptr;
     FLevels.pop_back();
     const TWalkLevel& up = FLevels.back();
-    AppendLog(up.Shown[up.Next - 1], lkFailed);
+    AppendLog(up.Shown[up.Next - 1], lkFailed, TRenameOutcome::None, up.Entries[up.Next - 1].Name);
   }
   done.Dir.Close();
   if (FLevels.empty() || child == nullptr) return;
