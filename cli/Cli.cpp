@@ -87,6 +87,10 @@ int Undo(const TCommandLine& command, const TSay& say) {
   SettleKilledRun(say);
   TStateFault why = TStateFault::None;
   if (!LastRunToUndo(&why)) {
+    if (!command.Quiet) {
+      TRowWriter rows(stdout, say, command.Json, command.Null);
+      rows.WriteJournalFault(why == TStateFault::None ? TStateFault::Missing : why);
+    }
     Tell(why == TStateFault::None || why == TStateFault::Missing
              ? say("There is no last rename to undo.", "Není co vrátit.")
              : StateFaultWords(say, why) + " " +
@@ -108,6 +112,8 @@ int Undo(const TCommandLine& command, const TSay& say) {
   const TStateFault fault = engine.JournalFault();
   if (fault == TStateFault::Busy && StopSignalled()) return kExitStopped;
   if (fault != TStateFault::None) {
+    if (!command.Quiet) output.Rows.WriteJournalFault(fault);
+    output.Finish(say);
     Tell(StateFaultWords(say, fault) + " " + say("Nothing was given back.", "Nic nebylo vráceno."));
     return kExitNoJournal;
   }
@@ -155,6 +161,8 @@ int Run(const TCommandLine& command, const TSay& say) {
   const TStateFault fault = engine.JournalFault();
   if (apply && fault == TStateFault::Busy && StopSignalled()) return kExitStopped;
   if (apply && fault != TStateFault::None) {
+    if (!command.Quiet) output.Rows.WriteJournalFault(fault);
+    output.Finish(say);
     Tell(StateFaultWords(say, fault) + " " +
          (fault == TStateFault::Failed
               ? say("The rename stopped; everything renamed can be undone.",
