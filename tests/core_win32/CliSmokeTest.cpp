@@ -26,10 +26,10 @@ std::wstring CliPath() {
 TCliResult RunCli(const TTempDir& dir, const std::wstring& arguments) {
   SECURITY_ATTRIBUTES inherit{sizeof(inherit), nullptr, TRUE};
   const std::wstring outPath = dir.At(L"out"), errPath = dir.At(L"err");
-  HANDLE out = CreateFileW(outPath.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit,
-                           CREATE_ALWAYS, 0, nullptr);
-  HANDLE err = CreateFileW(errPath.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit,
-                           CREATE_ALWAYS, 0, nullptr);
+  HANDLE out = CreateFileW(outPath.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit, CREATE_ALWAYS,
+                           0, nullptr);
+  HANDLE err = CreateFileW(errPath.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit, CREATE_ALWAYS,
+                           0, nullptr);
   STARTUPINFOW startup{};
   startup.cb = sizeof(startup);
   startup.dwFlags = STARTF_USESTDHANDLES;
@@ -38,8 +38,8 @@ TCliResult RunCli(const TTempDir& dir, const std::wstring& arguments) {
   std::wstring command = L"\"" + CliPath() + L"\" " + arguments;
   PROCESS_INFORMATION process{};
   TCliResult result;
-  if (CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
-                     &startup, &process)) {
+  if (CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
+                     &process)) {
     WaitForSingleObject(process.hProcess, INFINITE);
     GetExitCodeProcess(process.hProcess, &result.ExitCode);
     CloseHandle(process.hThread);
@@ -68,8 +68,7 @@ TEST(CliSmoke, PreviewApplyUndoAndExitCodes) {
 
   const TCliResult preview = RunCli(dir, fotky);
   EXPECT_EQ(preview.ExitCode, 1u) << preview.Err;  // "žába.txt" would take "zaba.txt"
-  EXPECT_NE(preview.Out.find("Žluťoučký kůň.txt \xE2\x86\x92 Zlutoucky kun.txt"),
-            std::string::npos)
+  EXPECT_NE(preview.Out.find("Žluťoučký kůň.txt \xE2\x86\x92 Zlutoucky kun.txt"), std::string::npos)
       << preview.Out;
   EXPECT_NE(preview.Out.find("(the name already exists)"), std::string::npos) << preview.Out;
   EXPECT_EQ(dir.List(L"Fotky").size(), 3u);
