@@ -21,7 +21,8 @@ void TRenamer::Act(TDirectoryPlan& plan, std::size_t index) {
 }
 
 void TRenamer::Unreadable(TDirectoryPlan& plan, std::size_t index) {
-  FReport.Append(FReport.DirectoryOf(plan), plan.Entries[index].Shown, lkFailed);
+  FReport.Append(FReport.DirectoryOf(plan), plan.Entries[index].Shown, lkFailed,
+                 TRenameOutcome::None, plan.Entries[index].Listed.Name);
 }
 
 // When the parent could not be opened the move fails and is logged.
@@ -65,14 +66,15 @@ bool TRenamer::Move(const TDirectory& dir, TPlannedEntry& entry, const TNativeNa
       dir.Move(name, newName, isDirectory, listed, current, journalled ? &FJournal : nullptr);
   if (moved && journalled) FJournal.Done();
   const bool renamed = current != name;
-  if (renamed) name = std::move(current);
   if (!moved) {
     // Under the name it bears now: its old one, or, where the system refused
     // both the new spelling and the way back, the temporary one.
-    FReport.Append(logDir, renamed ? DecodeName(name) : entry.Shown, lkFailed);
+    FReport.Append(logDir, renamed ? DecodeName(current) : entry.Shown, lkFailed,
+                   TRenameOutcome::None, renamed ? current : name);
   } else {
-    FReport.Renamed(logDir, entry.Shown, isDirectory);
+    FReport.Renamed(logDir, entry.Shown, isDirectory, name);
   }
+  if (renamed) name = std::move(current);
   return renamed;
 }
 

@@ -31,10 +31,13 @@ class TRunReport {
   TRenameLog::TDirId AddDirectory(TRenameLog::TDirId parent, std::u16string_view part) {
     return FLog.AddDirectory(parent, part);
   }
+  // `native` is the entry's name as found, for the log to keep where the
+  // name shown is not its bytes.
   void Append(TRenameLog::TDirId dir, std::u16string_view name, TLogKind kind,
-              TRenameOutcome outcome = TRenameOutcome::None);
+              TRenameOutcome outcome = TRenameOutcome::None, TNativeNameView native = {});
   // Counts an entry renamed, or foretold to be, and logs it.
-  void Renamed(TRenameLog::TDirId dir, std::u16string_view name, bool isDirectory);
+  void Renamed(TRenameLog::TDirId dir, std::u16string_view name, bool isDirectory,
+               TNativeNameView native = {});
 
   // Asked from the observer while a run goes on: it stops after the entry
   // at hand. Stop() stops it from within.

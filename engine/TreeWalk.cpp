@@ -26,7 +26,7 @@ std::size_t NameStart(std::u16string_view path) {
 // all. An empty path would become "/" and walk the whole file system; the
 // window never starts a run without a path.
 TTreeWalk::TTreeWalk(const TRenameOptions& options, TRunReport& report)
-    : FOptions(options), FReport(report) {
+    : FOptions(options), FReport(report), FFilter(options.Filter) {
   const std::u16string& path = FOptions.Path;
   FExact = !path.empty() && IsExactPath(path);
   if (FExact) {
@@ -63,6 +63,10 @@ void TTreeWalk::Walk(TRunStep& step) {
       continue;
     }
     if (!FOptions.SubDir || entry.Shown.front() == u'.') continue;
+    if (!FFilter.Walks(entry.Shown, FLevels.size())) {
+      if (entry.NewName) step.Act(level.Plan, index);
+      continue;
+    }
     TDirectory child;
     if (!entry.Listed.IsLink && child.OpenChild(level.Plan.Dir, entry.Listed.Name) &&
         Descend(std::move(child), step))
@@ -106,6 +110,7 @@ bool TTreeWalk::Descend(TDirectory child, TRunStep& step) {
     const bool isDirectory = entry.Listed.IsDirectory;
     // Sub-directories that the walk passes over are never offered.
     if (isDirectory && (!FOptions.SubDir || entry.Shown.front() == u'.')) continue;
+    if (!FFilter.Offers(entry.Shown, isDirectory, FLevels.size() + 1)) continue;
     entry.NewName = NewNameOf(entry.Shown, repaired ? *repaired : entry.Shown, isDirectory);
   }
   // Deep down, the levels above let go of their handles, so that no depth
@@ -131,7 +136,9 @@ void TTreeWalk::Ascend(TRunStep& step) {
     step.Leave(FLevels.back().Plan);
     FLevels.pop_back();
     TLevel& up = FLevels.back();
-    FReport.Append(FReport.DirectoryOf(up.Plan), up.Plan.Entries[up.Next - 1].Shown, lkFailed);
+    const TPlannedEntry& entry = up.Plan.Entries[up.Next - 1];
+    FReport.Append(FReport.DirectoryOf(up.Plan), entry.Shown, lkFailed, TRenameOutcome::None,
+                   entry.Listed.Name);
   }
   done.Plan.Dir.Close();
   if (FLevels.empty() || child == nullptr) return;

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "engine/DirectoryPlan.h"
+#include "engine/NameFilter.h"
 #include "engine/NameTransform.h"
 #include "engine/RunReport.h"
 #include "engine/RunStep.h"
@@ -61,6 +62,8 @@ class TTreeWalk {
   const TRenameOptions FOptions;
   TRunReport& FReport;
   TNameTransformer FTransformer;
+  // Which entries the walk offers and which sub-directories it enters.
+  const TNameFilter FFilter;
   bool FExact = false;
   TDirectory FChosen;
   // The chosen directory's parent, held from the start of the run until the

@@ -17,12 +17,9 @@ std::size_t TRegistry::ReadRawData(std::u16string_view name, std::span<std::uint
   return copied;
 }
 
-std::optional<std::u16string> TRegistry::ReadString(std::u16string_view name) const {
-  TRegValueType type;
-  std::vector<std::uint8_t> data;
-  if (!ReadValue(name, type, data) ||
-      (type != TRegValueType::String && type != TRegValueType::ExpandString))
-    return std::nullopt;
+std::optional<std::u16string> DecodeRegString(TRegValueType type,
+                                              std::span<const std::uint8_t> data) {
+  if (type != TRegValueType::String && type != TRegValueType::ExpandString) return std::nullopt;
   // Stored strings need not end in a NUL, nor have an even byte count.
   std::u16string text;
   for (std::size_t i = 0; i + 1 < data.size(); i += 2) {
@@ -33,14 +30,26 @@ std::optional<std::u16string> TRegistry::ReadString(std::u16string_view name) co
   return text;
 }
 
-std::optional<std::int32_t> TRegistry::ReadInteger(std::u16string_view name) const {
-  TRegValueType type;
-  std::vector<std::uint8_t> data;
-  if (!ReadValue(name, type, data) || type != TRegValueType::DWord || data.size() != 4)
-    return std::nullopt;
+std::optional<std::int32_t> DecodeRegInteger(TRegValueType type,
+                                             std::span<const std::uint8_t> data) {
+  if (type != TRegValueType::DWord || data.size() != 4) return std::nullopt;
   std::uint32_t n = 0;
   for (int i = 3; i >= 0; --i) n = n << 8 | data[static_cast<std::size_t>(i)];
   return static_cast<std::int32_t>(n);
+}
+
+std::optional<std::u16string> TRegistry::ReadString(std::u16string_view name) const {
+  TRegValueType type;
+  std::vector<std::uint8_t> data;
+  if (!ReadValue(name, type, data)) return std::nullopt;
+  return DecodeRegString(type, data);
+}
+
+std::optional<std::int32_t> TRegistry::ReadInteger(std::u16string_view name) const {
+  TRegValueType type;
+  std::vector<std::uint8_t> data;
+  if (!ReadValue(name, type, data)) return std::nullopt;
+  return DecodeRegInteger(type, data);
 }
 
 std::optional<bool> TRegistry::ReadBool(std::u16string_view name) const {

@@ -26,6 +26,14 @@ enum class TRegValueType : std::uint32_t {
   QWord = 11,
 };
 
+// The data of a value as the typed reads below take it: a string (String or
+// ExpandString, up to its first NUL) and an integer (a DWord); nothing for
+// data of another type. Also for values read from a settings file.
+std::optional<std::u16string> DecodeRegString(TRegValueType type,
+                                              std::span<const std::uint8_t> data);
+std::optional<std::int32_t> DecodeRegInteger(TRegValueType type,
+                                             std::span<const std::uint8_t> data);
+
 // The per-user registry: one key open at a time, its values read and written
 // by name. Names of keys and values are compared without regard to letter
 // case. Nothing here reports an error other than by its result: a key that

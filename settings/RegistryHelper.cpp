@@ -16,12 +16,18 @@ bool TRegistryHelper::WriteMultiString(std::u16string_view name,
 bool TRegistryHelper::ReadMultiString(std::u16string_view name,
                                       std::vector<std::u16string>& lines) const {
   // A value of another type is taken as missing, as every other setting is.
-  if (GetDataType(name) != TRegValueType::MultiString) return false;
+  const std::optional<TRegValueType> type = GetDataType(name);
   const std::int64_t size = GetDataSize(name);
-  if (size <= 0) return false;
+  if (!type || size <= 0) return false;
   std::vector<std::uint8_t> data(static_cast<std::size_t>(size));
-  const std::size_t units = ReadRawData(name, data) / 2;
+  data.resize(ReadRawData(name, data));
+  return DecodeRegMultiString(*type, data, lines);
+}
 
+bool DecodeRegMultiString(TRegValueType type, std::span<const std::uint8_t> data,
+                          std::vector<std::u16string>& lines) {
+  if (type != TRegValueType::MultiString || data.empty()) return false;
+  const std::size_t units = data.size() / 2;
   lines.clear();
   std::u16string current;
   for (std::size_t i = 0; i < units; ++i) {
