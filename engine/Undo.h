@@ -50,8 +50,9 @@ class TUndo {
   // given back, under its current full path, and each that could not be,
   // as failed. Waits while another copy holds the journal as long as
   // `keepWaiting` says so. After a Read, gives back nothing where the last
-  // run is no longer the one Read told of (Changed); without one, the last
-  // run as it is found. The next GiveBack needs a Read of its own.
+  // run is no longer the one Read told of (Changed); without one since the
+  // last GiveBack, the last run as it is found. Spent where it found all
+  // given back already and the journal cannot be removed.
   TGivenBack GiveBack(TRenameLog& log, TRunObserver* observer,
                       const std::function<bool()>& keepWaiting);
 
