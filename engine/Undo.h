@@ -42,8 +42,9 @@ class TUndo {
   // journal fault tells why nothing was. Waits while another copy holds the
   // journal, until the report's observer asks for a stop. After a Read,
   // gives back nothing where the last run is no longer the one Read told of
-  // (Changed); without one, the last run as it is found. The next GiveBack
-  // needs a Read of its own.
+  // (Changed); without one since the last GiveBack, the last run as it is
+  // found. Spent where it found all given back already and the journal
+  // cannot be removed.
   void GiveBack(TRunReport& report);
 
  private:
