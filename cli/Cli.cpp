@@ -125,7 +125,8 @@ int Run(const TCommandLine& command, const TSay& say) {
   }
   TDirectory directory;
   if (!directory.Open(command.Options.Path + kPathDelimiter)) {
-    Tell(shown + ": " + say("not a directory that can be opened", "není složka, kterou lze otevřít"));
+    Tell(shown + ": " +
+         say("not a directory that can be opened", "není složka, kterou lze otevřít"));
     return kExitUsage;
   }
   directory.Close();

@@ -45,7 +45,8 @@ std::optional<std::u16string_view> LongForm(char16_t letter) {
 }
 
 bool TakesValue(std::u16string_view flag) {
-  return flag == u"--masks" || flag == u"--table-file" || flag == u"--settings";
+  return flag == u"--masks" || flag == u"--table-file" || flag == u"--settings" ||
+         flag == u"--include" || flag == u"--exclude" || flag == u"--max-depth";
 }
 
 std::string Shown(std::u16string_view text) { return Utf16ToUtf8(text); }
@@ -104,6 +105,7 @@ bool ParseCommandLine(const std::vector<TNativeName>& args, const TSay& say, TCo
   std::optional<TNativeName> settingsFile;
   bool saved = false, apply = false, undo = false, upper = false, lower = false;
   std::vector<TNativeName> directories;
+  TNameFilterOptions filter;
   bool optionsEnded = false;
 
   auto bad = [&](std::u16string_view flag, const std::string& why) {
@@ -171,6 +173,23 @@ bool ParseCommandLine(const std::vector<TNativeName>& args, const TSay& say, TCo
           options.Masks = masks;
           return true;
         });
+      } else if (flag == u"--include" || flag == u"--exclude") {
+        (flag == u"--include" ? filter.Include : filter.Exclude).push_back(DecodeName(*value));
+      } else if (flag == u"--max-depth") {
+        const std::u16string digits = DecodeName(*value);
+        std::size_t depth = 0;
+        for (char16_t digit : digits) {
+          if (digit < u'0' || digit > u'9' || depth > SIZE_MAX / 10 - 1) {
+            depth = SIZE_MAX;
+            break;
+          }
+          depth = depth * 10 + (digit - u'0');
+        }
+        if (digits.empty() || depth == SIZE_MAX)
+          return bad(flag, say("needs a whole number of levels, not ",
+                               "potřebuje celý počet úrovní, ne ") +
+                               Shown(digits));
+        filter.MaxDepth = depth;
       } else if (flag == u"--upper" || flag == u"--lower") {
         (flag == u"--upper" ? upper : lower) = true;
         changes.push_back([toUpper = flag == u"--upper"](TRenameOptions& options) {
@@ -200,8 +219,8 @@ bool ParseCommandLine(const std::vector<TNativeName>& args, const TSay& say, TCo
           }
           const auto text = FileText(bytes);
           if (!text) {
-            error = shown + ": " + say("is neither UTF-8 nor UTF-16 text",
-                                       "není text v UTF-8 ani v UTF-16");
+            error = shown + ": " +
+                    say("is neither UTF-8 nor UTF-16 text", "není text v UTF-8 ani v UTF-16");
             return false;
           }
           options.Table = MemoLines(*text);
@@ -223,8 +242,7 @@ bool ParseCommandLine(const std::vector<TNativeName>& args, const TSay& say, TCo
     }
   }
 
-  if (apply && undo)
-    return bad(u"--undo", say("cannot go with --apply", "nejde spolu s --apply"));
+  if (apply && undo) return bad(u"--undo", say("cannot go with --apply", "nejde spolu s --apply"));
   if (upper && lower)
     return bad(u"--lower", say("cannot go with --upper", "nejde spolu s --upper"));
   if (saved && settingsFile)
@@ -237,10 +255,10 @@ bool ParseCommandLine(const std::vector<TNativeName>& args, const TSay& say, TCo
     return true;
   }
   if (directories.size() != 1) {
-    error = directories.empty() ? say("no directory given", "chybí složka")
-                                : Shown(DecodeName(directories[1])) + ": " +
-                                      say("only one directory may be given",
-                                          "smí být zadána jen jedna složka");
+    error = directories.empty()
+                ? say("no directory given", "chybí složka")
+                : Shown(DecodeName(directories[1])) + ": " +
+                      say("only one directory may be given", "smí být zadána jen jedna složka");
     return false;
   }
   out.Mode = apply ? TCliMode::Apply : TCliMode::Preview;
@@ -261,6 +279,7 @@ bool ParseCommandLine(const std::vector<TNativeName>& args, const TSay& say, TCo
   }
   for (const auto& change : changes)
     if (!change(out.Options)) return false;
+  out.Options.Filter = filter;
   out.Directory = directories.front();
   out.Options.Path = RunPath(out.Directory);
   return true;

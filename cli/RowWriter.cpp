@@ -1,8 +1,10 @@
 #include "cli/RowWriter.h"
 
+#include <cstdint>
+
+#include "cli/Console.h"
 #include "cli/ReasonCode.h"
 #include "cli/ReasonText.h"
-#include "cli/Console.h"
 #include "platform/PathDelimiter.h"
 #include "text/TextHelpers.h"
 
@@ -27,6 +29,28 @@ void AppendEscape(std::string& out, char32_t unit) {
   static constexpr char kHex[] = "0123456789abcdef";
   out += "\\u";
   for (int shift = 12; shift >= 0; shift -= 4) out += kHex[(unit >> shift) & 0xF];
+}
+
+// Standard base64 with padding, as Python's base64.b64decode and the base64
+// tool read it.
+void AppendBase64(std::string& out, std::string_view bytes) {
+  static constexpr char kDigits[] =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::size_t i = 0;
+  for (; i + 2 < bytes.size(); i += 3) {
+    const auto n = std::uint32_t(std::uint8_t(bytes[i])) << 16 |
+                   std::uint32_t(std::uint8_t(bytes[i + 1])) << 8 | std::uint8_t(bytes[i + 2]);
+    for (int shift = 18; shift >= 0; shift -= 6) out += kDigits[(n >> shift) & 63];
+  }
+  if (i < bytes.size()) {
+    const bool two = i + 1 < bytes.size();
+    const auto n = std::uint32_t(std::uint8_t(bytes[i])) << 16 |
+                   (two ? std::uint32_t(std::uint8_t(bytes[i + 1])) << 8 : 0);
+    out += kDigits[(n >> 18) & 63];
+    out += kDigits[(n >> 12) & 63];
+    out += two ? kDigits[(n >> 6) & 63] : '=';
+    out += '=';
+  }
 }
 
 }  // namespace
@@ -87,7 +111,8 @@ void TRowWriter::WriteRow(const TRenameLog& log, std::size_t index) {
   const TRenameOutcome outcome = log.Outcome(index);
   if (outcome == TRenameOutcome::None && log.Kind(index) != lkFailed) return;
   FBuffer += " (";
-  FBuffer += outcome == TRenameOutcome::None ? RenameFailedWords(FSay) : OutcomeWords(FSay, outcome);
+  FBuffer +=
+      outcome == TRenameOutcome::None ? RenameFailedWords(FSay) : OutcomeWords(FSay, outcome);
   FBuffer += ')';
 }
 
@@ -108,6 +133,12 @@ void TRowWriter::WriteJson(const TRenameLog& log, std::size_t index) {
   FBuffer += KindKey(kind);
   FBuffer += "\",\"old_path\":";
   AppendJsonString(FBuffer, oldPath);
+  // A name that is not UTF-8, byte for byte, for a script to reach it by.
+  if (const auto bytes = log.PathBytes(index, oldPath.size())) {
+    FBuffer += ",\"old_path_base64\":\"";
+    AppendBase64(FBuffer, *bytes);
+    FBuffer += '"';
+  }
   if (arrow != std::u16string::npos) {
     FBuffer += ",\"new_name\":";
     AppendJsonString(FBuffer, newName);

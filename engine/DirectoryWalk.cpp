@@ -34,13 +34,17 @@ void TRenameEngine::Walk() {
       continue;
     }
     if (!FOptions.SubDir || name.front() == u'.') continue;
+    if (!FFilter.Walks(name, FLevels.size())) {
+      RenameItem(level.Dir, entry.Name, name, level.NewNames[index], true);
+      continue;
+    }
     TDirectory child;
     if (!entry.IsLink && child.OpenChild(level.Dir, entry.Name) && Descend(std::move(child)))
       continue;
     // A link is never entered. A directory that cannot be opened or read is
     // logged as failed, since nothing in it gets renamed, rather than passed
     // over in silence. Either is still offered for renaming itself.
-    if (!entry.IsLink) LogUnreadable(name);
+    if (!entry.IsLink) LogUnreadable(name, entry.Name);
     RenameItem(level.Dir, entry.Name, name, level.NewNames[index], true);
   }
 }
@@ -65,6 +69,7 @@ bool TRenameEngine::Descend(TDirectory child) {
     const bool isDirectory = below.Entries[i].IsDirectory;
     // Sub-directories that the walk passes over are never offered.
     if (isDirectory && (!FOptions.SubDir || below.Shown[i].front() == u'.')) continue;
+    if (!FFilter.Offers(below.Shown[i], isDirectory, FLevels.size() + 1)) continue;
     below.NewNames[i] =
         NewNameOf(below.Shown[i], repaired ? *repaired : below.Shown[i], isDirectory);
   }
@@ -89,7 +94,7 @@ void TRenameEngine::Ascend() {
     child = nullptr;
     FLevels.pop_back();
     const TWalkLevel& up = FLevels.back();
-    AppendLog(up.Shown[up.Next - 1], lkFailed);
+    AppendLog(up.Shown[up.Next - 1], lkFailed, TRenameOutcome::None, up.Entries[up.Next - 1].Name);
   }
   done.Dir.Close();
   if (FLevels.empty() || child == nullptr) return;

@@ -30,6 +30,7 @@ void TRenameEngine::WalkTree(const TRenameOptions& options, TRunObserver* observ
   // The table text cannot change while a run lasts, so one build serves
   // every directory of it.
   FTransformer.BuildTable(FOptions.Table);
+  FFilter = TNameFilter(FOptions.Filter);
 
   if (FOptions.Path.empty()) return;
   if (!chosen) throw TInexactPath();

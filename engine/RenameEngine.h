@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/DirectoryForecast.h"
+#include "engine/NameFilter.h"
 #include "engine/NameRepair.h"
 #include "engine/NameTransform.h"
 #include "engine/RenameLog.h"
@@ -147,11 +148,13 @@ class TRenameEngine {
   // and moves nothing.
   void Foretell(const TDirectory& dir, TNativeNameView nativeName, std::u16string_view name,
                 const TNewName& newName, bool isDirectory);
+  // `native` is the entry's name as found, for the log to keep where the
+  // name shown is not its bytes.
   void AppendLog(std::u16string_view name, TLogKind kind,
-                 TRenameOutcome outcome = TRenameOutcome::None);
+                 TRenameOutcome outcome = TRenameOutcome::None, TNativeNameView native = {});
   // Logs the directory `name` of the level being walked as one that could
   // not be read.
-  void LogUnreadable(std::u16string_view name);
+  void LogUnreadable(std::u16string_view name, TNativeNameView native);
   TRenameLog::TDirId LogDirectory();
   // The journal of the run (JournalWalk.cpp): what a level's renames will be
   // is recorded before the first of them is made.
@@ -165,6 +168,7 @@ class TRenameEngine {
   bool JournalMoving();
 
   TNameTransformer FTransformer;
+  TNameFilter FFilter;
   TRenameLog FLog;
   TRenameOptions FOptions;
   TRunObserver* FObserver = nullptr;

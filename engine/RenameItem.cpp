@@ -39,19 +39,20 @@ void TRenameEngine::RenameItem(const TDirectory& dir, TNativeName& nativeName,
     FLevels.back().Names.erase(nativeName);
     FLevels.back().Names.insert(current);
   }
-  // The listing follows the renames, for IsListed.
-  if (renamed) nativeName = std::move(current);
   if (!moved) {
     // Under the name it bears now: its old one, or, where the system refused
     // both the new spelling and the way back, the temporary one.
-    AppendLog(renamed ? DecodeName(nativeName) : std::u16string(name), lkFailed);
+    AppendLog(renamed ? DecodeName(current) : std::u16string(name), lkFailed, TRenameOutcome::None,
+              renamed ? current : nativeName);
   } else if (isDirectory) {
     ++AdrCount;
-    AppendLog(name, lkDirRenamed);
+    AppendLog(name, lkDirRenamed, TRenameOutcome::None, nativeName);
   } else {
     ++FileCount;
-    AppendLog(name, lkFileRenamed);
+    AppendLog(name, lkFileRenamed, TRenameOutcome::None, nativeName);
   }
+  // The listing follows the renames, for IsListed.
+  if (renamed) nativeName = std::move(current);
 }
 
 // Whether the directory holds an entry of exactly `newName`, asked only
@@ -77,8 +78,12 @@ bool TRenameEngine::IsListed(const TDirectory& dir, TNativeNameView oldName,
   return level.Names.contains(TNativeName(newName));
 }
 
-void TRenameEngine::AppendLog(std::u16string_view name, TLogKind kind, TRenameOutcome outcome) {
+void TRenameEngine::AppendLog(std::u16string_view name, TLogKind kind, TRenameOutcome outcome,
+                              TNativeNameView native) {
   FLog.Append(LogDirectory(), name, kind, outcome);
+  if (!native.empty())
+    if (const auto bytes = UndecodedBytes(native, DecodeName(native)); !bytes.empty())
+      FLog.SetLastRowBytes(bytes);
   if (FObserver) FObserver->LogAppended(FLog.Count() - 1);
 }
 
@@ -98,6 +103,9 @@ TRenameLog::TDirId TRenameEngine::LogDirectory() {
     FLogText = up.Shown[up.Next - 1];
     FLogText += kPathDelimiter;
     FLevels[level].LogDir = FLog.AddDirectory(FLevels[level - 1].LogDir, FLogText);
+    const TNativeNameView native = NameOfLevel(level);
+    if (const auto bytes = UndecodedBytes(native, DecodeName(native)); !bytes.empty())
+      FLog.SetDirectoryBytes(FLevels[level].LogDir, std::string(bytes) + '/');
   }
   return FLevels.back().LogDir;
 }

@@ -1,6 +1,9 @@
 #include "engine/RenameLog.h"
 
 #include <algorithm>
+#include <vector>
+
+#include "text/TextHelpers.h"
 
 namespace {
 
@@ -46,7 +49,41 @@ void TRenameLog::Append(TDirId dir, std::u16string_view name, TLogKind kind,
   FRows.push_back({text.Data, text.Length, kind, static_cast<std::uint32_t>(outcome), dir});
 }
 
+void TRenameLog::SetLastRowBytes(std::string_view bytes) {
+  FRowBytes[FRows.size() - 1] = std::string(bytes);
+}
+
+void TRenameLog::SetDirectoryBytes(TDirId dir, std::string_view bytes) {
+  FDirBytes[dir] = std::string(bytes);
+}
+
+std::optional<std::string> TRenameLog::PathBytes(std::size_t index, std::size_t length) const {
+  const TRow& row = FRows[index];
+  std::vector<TDirId> dirs;
+  bool own = FRowBytes.contains(index);
+  for (TDirId dir = row.Dir; dir != kNoDir; dir = FDirs[dir].Parent) {
+    dirs.push_back(dir);
+    own = own || FDirBytes.contains(dir);
+  }
+  if (!own) return std::nullopt;
+  std::string bytes;
+  for (auto dir = dirs.rbegin(); dir != dirs.rend(); ++dir) {
+    const auto found = FDirBytes.find(*dir);
+    const TText& part = FDirs[*dir].Part;
+    bytes += found != FDirBytes.end() ? found->second
+                                      : Utf16ToUtf8(std::u16string_view(part.Data, part.Length));
+  }
+  const std::uint64_t above = row.Dir == kNoDir ? 0 : FDirs[row.Dir].PathLength;
+  const auto found = FRowBytes.find(index);
+  const std::size_t nameLength = std::min<std::size_t>(length - above, row.NameLength);
+  bytes += found != FRowBytes.end() ? found->second
+                                    : Utf16ToUtf8(std::u16string_view(row.Name, nameLength));
+  return bytes;
+}
+
 void TRenameLog::Clear() {
+  FRowBytes.clear();
+  FDirBytes.clear();
   FRows.clear();
   FRows.shrink_to_fit();
   FDirs.clear();

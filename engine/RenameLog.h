@@ -4,8 +4,10 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/LogKind.h"
@@ -34,6 +36,11 @@ class TRenameLog {
               TRenameOutcome outcome = TRenameOutcome::None) {
     Append(kNoDir, text, kind, outcome);
   }
+  // The bytes of the last row's or directory's own name (a directory's part
+  // with its delimiter), where its text is not them: a Linux name that is
+  // not UTF-8, shown decoded or repaired. Rare, and kept apart.
+  void SetLastRowBytes(std::string_view bytes);
+  void SetDirectoryBytes(TDirId dir, std::string_view bytes);
   void Clear();
 
   std::size_t Count() const;
@@ -41,6 +48,11 @@ class TRenameLog {
   std::size_t TextLength(std::size_t index) const;
   TLogKind Kind(std::size_t index) const;
   TRenameOutcome Outcome(std::size_t index) const;
+  // The first `length` units of the row's text (a preview's row: the old
+  // path before the arrow) as the bytes the file system holds, where the
+  // row or a directory above it has bytes of its own; nothing where the
+  // text's UTF-8 is the path.
+  std::optional<std::string> PathBytes(std::size_t index, std::size_t length) const;
 
  private:
   // A text lies whole within one block and stays at its address until
@@ -71,4 +83,6 @@ class TRenameLog {
   std::size_t FFreeLength = 0;
   std::deque<TDir> FDirs;
   std::deque<TRow> FRows;
+  std::unordered_map<std::size_t, std::string> FRowBytes;
+  std::unordered_map<TDirId, std::string> FDirBytes;
 };

@@ -15,12 +15,12 @@ void TRenameEngine::RunPreview(const TRenameOptions& options, TRunObserver* obse
   RunRename(options, observer);
 }
 
-void TRenameEngine::LogUnreadable(std::u16string_view name) {
+void TRenameEngine::LogUnreadable(std::u16string_view name, TNativeNameView native) {
   if (!FPreviewing) {
-    AppendLog(name, lkFailed);
+    AppendLog(name, lkFailed, TRenameOutcome::None, native);
     return;
   }
-  AppendLog(name, lkFailed, TRenameOutcome::DirectoryUnreadable);
+  AppendLog(name, lkFailed, TRenameOutcome::DirectoryUnreadable, native);
 }
 
 void TRenameEngine::Foretell(const TDirectory& dir, TNativeNameView nativeName,
@@ -44,12 +44,12 @@ void TRenameEngine::Foretell(const TDirectory& dir, TNativeNameView nativeName,
   FPreviewRow += u" \u2192 ";
   FPreviewRow += newName.Text;
   if (reason != TRenameOutcome::None) {
-    AppendLog(FPreviewRow, lkFailed, reason);
+    AppendLog(FPreviewRow, lkFailed, reason, nativeName);
   } else if (isDirectory) {
     ++AdrCount;
-    AppendLog(FPreviewRow, lkDirRenamed);
+    AppendLog(FPreviewRow, lkDirRenamed, TRenameOutcome::None, nativeName);
   } else {
     ++FileCount;
-    AppendLog(FPreviewRow, lkFileRenamed);
+    AppendLog(FPreviewRow, lkFileRenamed, TRenameOutcome::None, nativeName);
   }
 }
