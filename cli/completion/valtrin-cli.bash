@@ -6,6 +6,10 @@
 _valtrin_cli() {
   local current="${COMP_WORDS[COMP_CWORD]}"
   local previous="${COMP_WORDS[COMP_CWORD - 1]}"
+  # bash splits "--settings=file" at the "=".
+  if [[ "$previous" == "=" && $COMP_CWORD -ge 2 ]]; then
+    previous="${COMP_WORDS[COMP_CWORD - 2]}"
+  fi
   case "$previous" in
     --settings | --table-file)
       compopt -o filenames

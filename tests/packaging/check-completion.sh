@@ -60,6 +60,7 @@ case "$shell" in
     [ "$(run "$offer; offer ''")" = "Fotky" ] || fail "the directory is not completed from directories alone"
     run "$offer; offer --settings ''" | grep -qx fotky.reg || fail "--settings is not completed from files"
     run "$offer; offer --table-file f" | grep -qx fotky.reg || fail "--table-file is not completed from files"
+    run "$offer; offer --settings = f" | grep -qx fotky.reg || fail "--settings=file is not completed from files"
     ;;
   zsh)
     dir="$share/zsh/vendor-completions"
