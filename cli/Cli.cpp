@@ -1,5 +1,6 @@
 #include "cli/Cli.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <exception>
 #include <optional>
@@ -23,10 +24,16 @@ namespace {
 class TCliObserver : public TRunObserver {
  public:
   TCliObserver(TRenameEngine& engine, TRowWriter* rows, TProgress* progress)
-      : FEngine(engine), FRows(rows), FProgress(progress) {}
+      : FEngine(engine),
+        FRows(rows),
+        FProgress(progress),
+        FRowsOnTerminal(rows != nullptr && IsTerminal(stdout)) {}
   void LogCleared() override {}
   void LogAppended(std::size_t index) override {
-    if (FRows) FRows->Write(FEngine.Log(), index);
+    if (!FRows) return;
+    // A row on the terminal of the progress takes the progress's line.
+    if (FProgress && FRowsOnTerminal) FProgress->Finish();
+    FRows->Write(FEngine.Log(), index);
   }
   void Tick() override {
     if (StopSignalled()) FEngine.RequestStop();
@@ -37,6 +44,7 @@ class TCliObserver : public TRunObserver {
   TRenameEngine& FEngine;
   TRowWriter* FRows;
   TProgress* FProgress;
+  bool FRowsOnTerminal;
 };
 
 void Tell(const std::string& message) {
@@ -76,6 +84,8 @@ struct TOutput {
   bool Finish(const TSay& say) {
     if (Progress) Progress->Finish();
     if (Rows.Flush()) return true;
+    // A reader that has read enough (head) is no fault.
+    if (errno == EPIPE) return true;
     Tell(say("the rows could not all be written", "řádky nešlo všechny zapsat"));
     return false;
   }
@@ -87,6 +97,10 @@ int Undo(const TCommandLine& command, const TSay& say) {
   SettleKilledRun(say);
   TStateFault why = TStateFault::None;
   if (!LastRunToUndo(&why)) {
+    if (!command.Quiet) {
+      TRowWriter rows(stdout, say, command.Json, command.Null);
+      rows.WriteJournalFault(why == TStateFault::None ? TStateFault::Missing : why);
+    }
     Tell(why == TStateFault::None || why == TStateFault::Missing
              ? say("There is no last rename to undo.", "Není co vrátit.")
              : StateFaultWords(say, why) + " " +
@@ -108,6 +122,8 @@ int Undo(const TCommandLine& command, const TSay& say) {
   const TStateFault fault = engine.JournalFault();
   if (fault == TStateFault::Busy && StopSignalled()) return kExitStopped;
   if (fault != TStateFault::None) {
+    if (!command.Quiet) output.Rows.WriteJournalFault(fault);
+    output.Finish(say);
     Tell(StateFaultWords(say, fault) + " " + say("Nothing was given back.", "Nic nebylo vráceno."));
     return kExitNoJournal;
   }
@@ -155,6 +171,8 @@ int Run(const TCommandLine& command, const TSay& say) {
   const TStateFault fault = engine.JournalFault();
   if (apply && fault == TStateFault::Busy && StopSignalled()) return kExitStopped;
   if (apply && fault != TStateFault::None) {
+    if (!command.Quiet) output.Rows.WriteJournalFault(fault);
+    output.Finish(say);
     Tell(StateFaultWords(say, fault) + " " +
          (fault == TStateFault::Failed
               ? say("The rename stopped; everything renamed can be undone.",

@@ -1,6 +1,7 @@
 #include "cli/CommandLine.h"
 
 #include <array>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -8,6 +9,7 @@
 
 #include "cli/FileBytes.h"
 #include "settings/Settings.h"
+#include "settings/Utf16Le.h"
 #include "text/TextHelpers.h"
 #include "ui/window/MemoLines.h"
 
@@ -56,9 +58,8 @@ std::string Shown(std::u16string_view text) { return Utf16ToUtf8(text); }
 std::optional<std::u16string> FileText(const std::string& bytes) {
   if (bytes.starts_with("\xFF\xFE")) {
     std::u16string text;
-    for (std::size_t i = 2; i + 1 < bytes.size(); i += 2)
-      text += static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) |
-                                    static_cast<unsigned char>(bytes[i + 1]) << 8);
+    const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
+    for (std::size_t i = 2; i + 1 < bytes.size(); i += 2) text += Utf16LeUnit(data + i);
     return text;
   }
   const std::string_view utf8 =

@@ -93,6 +93,18 @@ void TRowWriter::Write(const TRenameLog& log, std::size_t index) {
     WriteJson(log, index);
   else
     WriteRow(log, index);
+  EndRow();
+}
+
+void TRowWriter::WriteJournalFault(TStateFault fault) {
+  if (!FJson) return;
+  FBuffer += "{\"kind\":\"journal\",\"reason\":\"";
+  FBuffer += StateFaultCode(fault);
+  FBuffer += "\"}";
+  EndRow();
+}
+
+void TRowWriter::EndRow() {
   FBuffer += FNullEnds ? '\0' : '\n';
   if (FEachRow || FBuffer.size() >= kBlock) Flush();
 }

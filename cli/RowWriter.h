@@ -6,6 +6,7 @@
 
 #include "cli/Language.h"
 #include "engine/RenameLog.h"
+#include "platform/StateFile.h"
 
 // The log's rows on the standard output as they come, in one of the forms
 // below. Written in large blocks, so that the output never slows the run;
@@ -23,12 +24,16 @@ class TRowWriter {
   TRowWriter& operator=(const TRowWriter&) = delete;
 
   void Write(const TRenameLog& log, std::size_t index);
+  // Why a run or an undo could not keep or read the journal: in JSON, one
+  // object of the kind "journal"; the other forms leave it to the message.
+  void WriteJournalFault(TStateFault fault);
   // False when anything could not be written.
   bool Flush();
 
  private:
   void WriteRow(const TRenameLog& log, std::size_t index);
   void WriteJson(const TRenameLog& log, std::size_t index);
+  void EndRow();
 
   std::FILE* FOut;
   TSay FSay;

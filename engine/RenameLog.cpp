@@ -58,6 +58,7 @@ void TRenameLog::SetDirectoryBytes(TDirId dir, std::string_view bytes) {
 }
 
 std::optional<std::string> TRenameLog::PathBytes(std::size_t index, std::size_t length) const {
+  if (FRowBytes.empty() && FDirBytes.empty()) return std::nullopt;
   const TRow& row = FRows[index];
   std::vector<TDirId> dirs;
   bool own = FRowBytes.contains(index);

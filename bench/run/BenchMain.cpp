@@ -1,14 +1,12 @@
 // valtrin-bench: one rename run over a directory tree, timed.
 //
-//   valtrin-bench [--generate N] [--bare | --preview] [--log-memory] [option flags] DIR
-//   valtrin-bench --undo
+//   valtrin-bench [--generate N] [--bare] [--log-memory] [valtrin-cli's arguments]
 //
-// The run takes SubDir, RenameDir and UseTable, masks "*.*" and the default
-// table; the flags change that. --generate first fills DIR with a
-// reproducible tree of N files. --bare walks with the bare walker instead;
-// --preview runs the preview of the run, which moves nothing. --log-memory
-// measures, after the run, the heap its log takes. --undo gives the entries
-// the last run renamed (its journal) their old names back.
+// The run is what valtrin-cli would do with the same arguments, read by its
+// own parser: a preview of DIR, with -x the run, with --undo the undo of the
+// last run; the rows are not printed. --generate first fills DIR with a
+// reproducible tree of N files. --bare walks with the bare walker instead.
+// --log-memory measures, after the run, the heap its log takes.
 
 #include <sys/resource.h>
 #include <unistd.h>
@@ -16,25 +14,22 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
+#include <vector>
 
 #include "bench/run/BareWalker.h"
 #include "bench/run/LogMemory.h"
 #include "bench/run/TreeGenerator.h"
+#include "cli/CommandLine.h"
 #include "engine/RenameEngine.h"
-#include "platform/NativeName.h"
 
 namespace {
 
-int Usage() {
-  std::fprintf(
-      stderr,
-      "usage: valtrin-bench [--generate N] [--bare | --preview] [--log-memory] [flags] DIR\n"
-      "       valtrin-bench --undo\n"
-      "flags: --no-subdir --no-renamedir --no-table --replace-space --non-alphanum\n"
-      "       --remove-underline --replace-underline --remove-space --upper --lower\n"
-      "       --dash --masks TEXT\n");
+int Usage(const std::string& why = "") {
+  if (!why.empty()) std::fprintf(stderr, "valtrin-bench: %s\n", why.c_str());
+  std::fprintf(stderr,
+               "usage: valtrin-bench [--generate N] [--bare] [--log-memory] "
+               "[valtrin-cli's arguments]\n");
   return 2;
 }
 
@@ -49,55 +44,29 @@ double Seconds(const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_u
 }  // namespace
 
 int main(int argc, char** argv) {
-  TRenameOptions options = TRenameOptions::Defaults();
-  options.SubDir = options.RenameDir = options.UseTable = true;
   unsigned long long generate = 0;
-  bool bare = false, preview = false, logMemory = false, undo = false;
-  std::string dir;
-
+  bool bare = false, logMemory = false;
+  std::vector<std::string> cliArgs;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
-    const bool hasValue = i + 1 < argc;
-    if (arg == "--generate" && hasValue)
+    if (arg == "--generate" && i + 1 < argc)
       generate = std::strtoull(argv[++i], nullptr, 10);
-    else if (arg == "--masks" && hasValue)
-      options.Masks = DecodeName(argv[++i]);
     else if (arg == "--bare")
       bare = true;
-    else if (arg == "--preview")
-      preview = true;
-    else if (arg == "--undo")
-      undo = true;
     else if (arg == "--log-memory")
       logMemory = true;
-    else if (arg == "--no-subdir")
-      options.SubDir = false;
-    else if (arg == "--no-renamedir")
-      options.RenameDir = false;
-    else if (arg == "--no-table")
-      options.UseTable = false;
-    else if (arg == "--replace-space")
-      options.ReplaceSpace = true;
-    else if (arg == "--non-alphanum")
-      options.NonAlphaNum = true;
-    else if (arg == "--remove-underline")
-      options.RemoveUnderline = true;
-    else if (arg == "--replace-underline")
-      options.ReplaceUnderline = true;
-    else if (arg == "--remove-space")
-      options.RemoveSpace = true;
-    else if (arg == "--upper")
-      options.ToUpperCase = true;
-    else if (arg == "--lower")
-      options.ToLowerCase = true;
-    else if (arg == "--dash")
-      options.ReplaceChar = 1;
-    else if (arg.starts_with("--") || !dir.empty())
-      return Usage();
     else
-      dir = arg;
+      cliArgs.push_back(arg);
   }
-  if (dir.empty() != undo) return Usage();
+  TCommandLine command;
+  std::string why;
+  if (!ParseCommandLine(cliArgs, TSay(TLanguage::English), command, why)) return Usage(why);
+  if (command.Mode == TCliMode::Help || command.Mode == TCliMode::Version) return Usage();
+  const bool undo = command.Mode == TCliMode::Undo;
+  const bool preview = command.Mode == TCliMode::Preview;
+  TRenameOptions options = command.Options;
+  const std::string dir = command.Directory;
+  if ((generate || bare) && dir.empty()) return Usage("--generate and --bare need a directory");
 
   if (generate) {
     const auto start = std::chrono::steady_clock::now();
@@ -123,7 +92,6 @@ int main(int argc, char** argv) {
     took = std::chrono::steady_clock::now() - start;
     after = ResourceUsage();
   } else {
-    options.Path = DecodeName(dir);
     TRenameEngine engine;
     if (undo)
       engine.UndoLastRun();

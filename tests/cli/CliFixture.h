@@ -6,10 +6,10 @@
 #include <gtest/gtest.h>
 
 #include "engine/RenameEngine.h"
-#include "text/TextHelpers.h"
 #include "tests/cli/CliProcess.h"
 #include "tests/run/TempTree.h"
 #include "tests/support/StateSandbox.h"
+#include "text/TextHelpers.h"
 #include "ui/window/LogList.h"
 
 // A tree of Czech names for valtrin-cli, with the journal of its runs in a

@@ -27,8 +27,7 @@ TEST_F(CliFixture, PreviewRowsAreTheWindowsRows) {
   };
   const TCase cases[] = {
       {{}, [](TRenameOptions&) {}},
-      {{"-r", "--rename-dirs"},
-       [](TRenameOptions& o) { o.SubDir = o.RenameDir = true; }},
+      {{"-r", "--rename-dirs"}, [](TRenameOptions& o) { o.SubDir = o.RenameDir = true; }},
       {{"-r", "--lower", "--dash", "--replace-spaces", "--masks", "*.TXT;*.JPG"},
        [](TRenameOptions& o) {
          o.SubDir = o.ToLowerCase = o.ReplaceSpace = true;
@@ -72,14 +71,16 @@ TEST_F(CliFixture, ApplyThenUndoGivesTheTreeBackByteForByte) {
   EXPECT_TRUE(Contains(run.Out, Tree.At("Fotky/žába.txt") + " (could not be renamed)\n"));
   EXPECT_TRUE(Contains(run.Err, "Renamed: 3 files, 1 directories; failed: 1")) << run.Err;
   EXPECT_EQ(Tree.List(), (std::vector<std::string>{"Fotky"}));
-  EXPECT_EQ(Tree.List("Fotky"), (std::vector<std::string>{"Dovolena u more.JPG", "Leto 2024",
-                                                           "zaba.txt", "žába.txt"}));
+  EXPECT_EQ(Tree.List("Fotky"),
+            (std::vector<std::string>{"Dovolena u more.JPG", "Leto 2024", "zaba.txt", "žába.txt"}));
 
   const TCliResult undo = RunCli({"--undo"});
   EXPECT_EQ(undo.ExitCode, 0) << undo.Err;
   EXPECT_EQ(Tree.Snapshot(""), before);
   // Given back once: there is nothing more to undo.
-  EXPECT_EQ(RunCli({"--undo"}).ExitCode, 4);
+  const TCliResult again = RunCli({"--undo", "--json"});
+  EXPECT_EQ(again.ExitCode, 4);
+  EXPECT_EQ(again.Out, "{\"kind\":\"journal\",\"reason\":\"missing\"}\n");
 }
 
 // SIGINT during the run stops it after the entry at hand; the journal stays
@@ -148,9 +149,10 @@ TEST_F(CliFixture, ExitCodesNameThePathAndTheReason) {
   for (const char* dir : {"stav", "stav/Pelvan", "stav/Pelvan/Valtrin"}) Tree.MakeDir(dir);
   ::chmod(Tree.At("stav/Pelvan/Valtrin").c_str(), 0777);
   const auto before = Tree.Snapshot("Fotky");
-  const TCliResult open =
-      RunCli({"-x", Tree.At("Fotky")}, "LC_ALL=C XDG_STATE_HOME=" + Quoted(Tree.At("stav")));
+  const TCliResult open = RunCli({"-x", "--json", Tree.At("Fotky")},
+                                 "LC_ALL=C XDG_STATE_HOME=" + Quoted(Tree.At("stav")));
   EXPECT_EQ(open.ExitCode, 4);
+  EXPECT_EQ(open.Out, "{\"kind\":\"journal\",\"reason\":\"open_to_others\"}\n");
   EXPECT_TRUE(Contains(open.Err, "Other users may write")) << open.Err;
   EXPECT_TRUE(Contains(open.Err, "Nothing was renamed.")) << open.Err;
   EXPECT_EQ(Tree.Snapshot("Fotky"), before);
@@ -221,10 +223,10 @@ TEST_F(CliFixture, GlobsAndDepthChooseWhatIsRenamed) {
   const TCliResult run = RunCli({"-x", "-r", "--rename-dirs", "--include", "*.jpg", "--exclude",
                                  "tmp*", "--max-depth", "2", Tree.At("Výlet")});
   EXPECT_EQ(run.ExitCode, 0) << run.Err;
-  EXPECT_EQ(Tree.ListAll(), (std::vector<std::string>{
-                                "Vylet", "Vylet/a.jpg", "Vylet/n", "Vylet/n/o.JPG", "Vylet/n/r",
-                                "Vylet/n/r/ú.jpg", "Vylet/tmp č.jpg", "Vylet/tmp ď",
-                                "Vylet/tmp ď/í.jpg", "Vylet/é.txt"}));
+  EXPECT_EQ(Tree.ListAll(),
+            (std::vector<std::string>{"Vylet", "Vylet/a.jpg", "Vylet/n", "Vylet/n/o.JPG",
+                                      "Vylet/n/r", "Vylet/n/r/ú.jpg", "Vylet/tmp č.jpg",
+                                      "Vylet/tmp ď", "Vylet/tmp ď/í.jpg", "Vylet/é.txt"}));
 }
 
 // A settings file of the window (a profile) and the window's saved settings
@@ -266,16 +268,20 @@ TEST_F(CliFixture, MessagesFollowTheLocale) {
     bool Czech;
   };
   const TCase cases[] = {
-      {"LC_ALL=cs_CZ.UTF-8", true},  {"LANG=sk_SK.UTF-8", true},
-      {"LC_MESSAGES=cs_CZ.UTF-8 LANG=C", true}, {"LC_ALL=C LANG=cs_CZ.UTF-8", false},
-      {"LANG=de_DE.UTF-8", false},   {"", false},
+      {"LC_ALL=cs_CZ.UTF-8", true},
+      {"LANG=sk_SK.UTF-8", true},
+      {"LC_MESSAGES=cs_CZ.UTF-8 LANG=C", true},
+      {"LC_ALL=C LANG=cs_CZ.UTF-8", false},
+      {"LANG=de_DE.UTF-8", false},
+      {"", false},
   };
   for (const TCase& c : cases) {
     const TCliResult preview = RunCli({Tree.At("Fotky")}, c.Settings);
     EXPECT_TRUE(Contains(preview.Err, c.Czech ? "Přejmenovalo by se: 1 souborů, 0 adresářů"
                                               : "Would rename: 1 files, 0 directories"))
         << c.Settings << ": " << preview.Err;
-    EXPECT_TRUE(Contains(preview.Out, c.Czech ? "(název už existuje)" : "(the name already exists)"))
+    EXPECT_TRUE(
+        Contains(preview.Out, c.Czech ? "(název už existuje)" : "(the name already exists)"))
         << c.Settings;
     EXPECT_TRUE(Contains(RunCli({"--bogus"}, c.Settings).Err,
                          c.Czech ? "neznámý přepínač" : "unknown option"));

@@ -32,8 +32,8 @@ TEST_P(MountedCli, ApplyThenUndoGivesTheTreeBack) {
   Tree.MakeFile(root + "/moje fotky/kun.txt", "kun");
   Tree.MakeFile(root + "/moje fotky/CTENI.TXT", "cteni");
   const auto before = Tree.Snapshot(root, false);
-  const TCliResult run = RunCli(
-      {"-x", "-r", "--replace-spaces", "--upper", Tree.At(root + "/moje fotky")});
+  const TCliResult run =
+      RunCli({"-x", "-r", "--replace-spaces", "--upper", Tree.At(root + "/moje fotky")});
   EXPECT_EQ(run.ExitCode, 0) << run.Err;
   EXPECT_NE(Tree.Snapshot(root, false), before);
   const TCliResult undo = RunCli({"--undo"});
