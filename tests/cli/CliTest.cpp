@@ -91,12 +91,13 @@ TEST_F(CliFixture, SignalStopsTheRunAndUndoGivesEverythingBack) {
   for (int i = 0; i < 40; ++i) Tree.MakeFile("Dokumenty/soubor č. " + std::to_string(i), "ř");
   const auto before = Tree.Snapshot("");
   for (const char* signal : {"INT", "TERM"}) {
-    // The signal comes as the fifth move begins (renameat2 on tmpfs, which
-    // refuses to replace by itself).
+    // The signal comes as the fifth move begins: its renameat2 where the
+    // file system refuses to replace by itself, else its linkat.
+    // LeakSanitizer, in the sanitized build, cannot work under ptrace.
     const TCliResult run =
-        RunCli({"-x", Tree.At("Dokumenty")}, "LC_ALL=C",
+        RunCli({"-x", Tree.At("Dokumenty")}, "LC_ALL=C ASAN_OPTIONS=detect_leaks=0",
                std::string("strace -f -qq -o /dev/null -e trace=linkat,renameat,renameat2 "
-                           "-e inject=renameat2:signal=") +
+                           "-e inject=linkat,renameat2:signal=") +
                    signal + ":when=5");
     EXPECT_EQ(run.ExitCode, 3) << run.Err;
     EXPECT_TRUE(Contains(run.Err, "Renaming stopped")) << run.Err;
