@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The Windows installer under Wine, in a Wine prefix of its own made afresh:
-# a silent install for the current user; the files, the Start menu shortcut,
+# a silent install for the current user; the files (the command line program
+# beside the program, and running), the Start menu shortcut,
 # the product's entry among the installed programs and the folder entry in
 # Explorer's menu, started as Explorer starts it; an upgrade by a newer build
 # of the same installer; a silent uninstall that leaves nothing of the program
@@ -76,7 +77,11 @@ before="$(traces)"
 
 echo "== install $(basename "$msi")"
 win msiexec /i "$(windows_path "$msi")" /qn || fail "msiexec /i failed: $?"
-cmp "$installed/valtrin.exe" "$stage/valtrin.exe" || fail "valtrin.exe not installed in $installed"
+for program in valtrin.exe valtrin-cli.exe; do
+  cmp "$installed/$program" "$stage/$program" || fail "$program not installed in $installed"
+done
+said="$(win "$installed/valtrin-cli.exe" --version | tr -d '\r')" || fail "valtrin-cli.exe --version failed: $said"
+[[ "$said" == *"$version"* ]] || fail "valtrin-cli.exe --version does not say $version: $said"
 cmp <(tr -d '\r' <"$installed/LICENSE.txt") "$top/LICENSE" || fail "no licence beside the program"
 [ -f "$shortcut" ] || fail "no Start menu shortcut"
 grep -a -q -F 'AppData\Local\Programs\Valtrin\valtrin.exe' "$shortcut" ||
