@@ -1,5 +1,6 @@
 #include "cli/RowWriter.h"
 
+#include <cerrno>
 #include <cstdint>
 
 #include "cli/Console.h"
@@ -11,6 +12,9 @@
 namespace {
 
 constexpr std::size_t kBlock = 1 << 20;
+// Blocks handed over and not yet written, at most: what a reader slower
+// than the run may have waiting.
+constexpr std::size_t kBlocksWaiting = 8;
 constexpr std::u16string_view kArrow = u" \u2192 ";
 
 std::string_view KindKey(TLogKind kind) {
@@ -86,7 +90,16 @@ TRowWriter::TRowWriter(std::FILE* out, const TSay& say, bool json, bool nullEnds
   FBuffer.reserve(kBlock + 4096);
 }
 
-TRowWriter::~TRowWriter() { Flush(); }
+TRowWriter::~TRowWriter() {
+  Flush();
+  if (!FWriter.joinable()) return;
+  {
+    std::lock_guard lock(FMutex);
+    FClosing = true;
+  }
+  FChanged.notify_all();
+  FWriter.join();
+}
 
 void TRowWriter::Write(const TRenameLog& log, std::size_t index) {
   if (FJson)
@@ -106,15 +119,56 @@ void TRowWriter::WriteJournalFault(TStateFault fault) {
 
 void TRowWriter::EndRow() {
   FBuffer += FNullEnds ? '\0' : '\n';
-  if (FEachRow || FBuffer.size() >= kBlock) Flush();
+  if (FEachRow)
+    Flush();
+  else if (FBuffer.size() >= kBlock)
+    HandOver();
 }
 
-bool TRowWriter::Flush() {
-  if (!FBuffer.empty()) {
-    if (std::fwrite(FBuffer.data(), 1, FBuffer.size(), FOut) != FBuffer.size()) FFailed = true;
-    FBuffer.clear();
+void TRowWriter::HandOver() {
+  std::unique_lock lock(FMutex);
+  FChanged.wait(lock, [this] { return FBlocks.size() < kBlocksWaiting; });
+  FBlocks.push_back(std::move(FBuffer));
+  lock.unlock();
+  FBuffer = std::string();
+  FBuffer.reserve(kBlock + 4096);
+  if (!FWriter.joinable()) FWriter = std::thread([this] { WriteBlocks(); });
+  FChanged.notify_all();
+}
+
+void TRowWriter::WriteBlocks() {
+  std::unique_lock lock(FMutex);
+  for (;;) {
+    FChanged.wait(lock, [this] { return !FBlocks.empty() || FClosing; });
+    if (FBlocks.empty()) return;
+    std::string block = std::move(FBlocks.front());
+    FBlocks.pop_front();
+    FWriting = true;
+    lock.unlock();
+    FChanged.notify_all();
+    const bool written = std::fwrite(block.data(), 1, block.size(), FOut) == block.size();
+    const int error = errno;
+    lock.lock();
+    FWriting = false;
+    if (!written && !FFailed) FError = error;
+    FFailed = FFailed || !written;
+    FChanged.notify_all();
   }
-  if (std::fflush(FOut) != 0) FFailed = true;
+}
+
+// The blocks handed over are written first, and the rest after them.
+bool TRowWriter::Flush() {
+  std::unique_lock lock(FMutex);
+  FChanged.wait(lock, [this] { return FBlocks.empty() && !FWriting; });
+  const bool written =
+      FBuffer.empty() || std::fwrite(FBuffer.data(), 1, FBuffer.size(), FOut) == FBuffer.size();
+  FBuffer.clear();
+  if ((!written || std::fflush(FOut) != 0) && !FFailed) {
+    FFailed = true;
+    FError = errno;
+  }
+  // The writing thread's errno is its own.
+  if (FFailed) errno = FError;
   return !FFailed;
 }
 
