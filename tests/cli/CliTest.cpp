@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <iterator>
+#include <string>
 
 #include "settings/Settings.h"
 #include "tests/cli/CliFixture.h"
@@ -208,6 +210,39 @@ TEST_F(CliFixture, NullEndsRowsInNul) {
   EXPECT_EQ(nul.Out.find('\n'), std::string::npos);
   EXPECT_EQ(nul.Rows('\0'), lines.Rows());
   EXPECT_EQ(lines.Rows().size(), 4u);
+}
+
+// Rows of several blocks (more than 2 MiB), which a thread of their own
+// writes, come through a pipe whole and in their order, and a reader that
+// stops early (head) is no fault.
+TEST_F(CliFixture, RowsThroughAPipeComeInOrderAndAReaderMayStopEarly) {
+  std::string longName;
+  for (int i = 0; i < 100; ++i) longName += "č";
+  Tree.MakeDir("Dlouhé");
+  for (int i = 0; i < 6000; ++i) Tree.MakeFile("Dlouhé/" + longName + std::to_string(i) + ".txt");
+  const TCliResult toFile = RunCli({Tree.At("Dlouhé")});
+  ASSERT_EQ(toFile.ExitCode, 0);
+  ASSERT_GT(toFile.Out.size(), std::size_t{2} << 20);
+
+  const TTempTree output;
+  const auto throughPipe = [&](const std::string& reader) {
+    const std::string command = "env LC_ALL=C " + Quoted(VALTRIN_CLI) + " " +
+                                Quoted(Tree.At("Dlouhé")) + " 2>" + output.At("err") + " | " +
+                                reader + " >" + output.At("out") + "; echo ${PIPESTATUS[0]} >" +
+                                output.At("code");
+    std::system(("bash -c " + Quoted(command)).c_str());
+    const auto text = [&](const std::string& name) {
+      std::ifstream in(output.At(name), std::ios::binary);
+      return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    return TCliResult{std::atoi(text("code").c_str()), text("out"), text("err")};
+  };
+  const TCliResult whole = throughPipe("cat");
+  EXPECT_EQ(whole.ExitCode, 0);
+  EXPECT_TRUE(whole.Out == toFile.Out);
+  const TCliResult head = throughPipe("head -c 100");
+  EXPECT_EQ(head.ExitCode, 0);
+  EXPECT_FALSE(Contains(head.Err, "could not")) << head.Err;
 }
 
 // --include picks files, --exclude files and directories, which are then not
