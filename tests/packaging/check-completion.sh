@@ -65,14 +65,14 @@ case "$shell" in
   zsh)
     dir="$share/zsh/vendor-completions"
     # compinit takes the file's #compdef line; the file's body calls
-    # _arguments, here one that prints the option specs it is given.
+    # _arguments, here one that prints each option description it is given.
     list='fpath=('"'$dir'"' $fpath)
           autoload -Uz compinit && compinit -u -d '"'$work/zcompdump'"'
           [[ $_comps[valtrin-cli] == _valtrin-cli ]] || { print -u2 "compinit finds no completion"; exit 1 }
           autoload -Uz +X _valtrin-cli'
     loads "$list"
     offered="$(run "$list"'
-                   _arguments() { local spec; for spec; do print -r -- $spec; done }
+                   _arguments() { local option; for option; do print -r -- $option; done }
                    _valtrin-cli' |
                sed -E 's/^\([^)]*\)//; s/^\*//; s/[=:[].*$//' | grep -E '^-.' | grep -vxE -- '-[sS]' | sort -u)"
     ;;
