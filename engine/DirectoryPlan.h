@@ -29,6 +29,15 @@ struct TPlannedEntry {
   // None where the name stays as it is, or where the walk does not offer
   // the entry (a sub-directory it passes over).
   std::optional<TNewName> NewName;
+  // Whether the name as listed is not UTF-8, so that the log keeps its
+  // bytes beside what it shows; told once, when the directory is read.
+  bool Undecoded = false;
+
+  // The bytes the log keeps of the entry's name as listed: none where the
+  // name is UTF-8.
+  TNativeNameView BytesToKeep() const {
+    return Undecoded ? TNativeNameView(Listed.Name) : TNativeNameView();
+  }
 };
 
 // What a step keeps of a directory while it acts on it (RunStep.h): made by

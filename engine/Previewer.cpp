@@ -17,7 +17,7 @@ void TPreviewer::Act(TDirectoryPlan& plan, std::size_t index) {
 
 void TPreviewer::Unreadable(TDirectoryPlan& plan, std::size_t index) {
   FReport.Append(FReport.DirectoryOf(plan), plan.Entries[index].Shown, lkFailed,
-                 TRenameOutcome::DirectoryUnreadable, plan.Entries[index].Listed.Name);
+                 TRenameOutcome::DirectoryUnreadable, plan.Entries[index].BytesToKeep());
 }
 
 void TPreviewer::ActOnChosen(TChosenDirectory& chosen) {
@@ -51,7 +51,7 @@ void TPreviewer::Foretell(TRenameLog::TDirId logDir, const TPlannedEntry& entry,
   FRow += u" \u2192 ";
   FRow += entry.NewName->Text;
   if (reason != TRenameOutcome::None)
-    FReport.Append(logDir, FRow, lkFailed, reason, entry.Listed.Name);
+    FReport.Append(logDir, FRow, lkFailed, reason, entry.BytesToKeep());
   else
-    FReport.Renamed(logDir, FRow, entry.Listed.IsDirectory, entry.Listed.Name);
+    FReport.Renamed(logDir, FRow, entry.Listed.IsDirectory, entry.BytesToKeep());
 }

@@ -22,7 +22,7 @@ void TRenamer::Act(TDirectoryPlan& plan, std::size_t index) {
 
 void TRenamer::Unreadable(TDirectoryPlan& plan, std::size_t index) {
   FReport.Append(FReport.DirectoryOf(plan), plan.Entries[index].Shown, lkFailed,
-                 TRenameOutcome::None, plan.Entries[index].Listed.Name);
+                 TRenameOutcome::None, plan.Entries[index].BytesToKeep());
 }
 
 // When the parent could not be opened the move fails and is logged.
@@ -69,10 +69,11 @@ bool TRenamer::Move(const TDirectory& dir, TPlannedEntry& entry, const TNativeNa
   if (!moved) {
     // Under the name it bears now: its old one, or, where the system refused
     // both the new spelling and the way back, the temporary one.
+    // The temporary name is UTF-8.
     FReport.Append(logDir, renamed ? DecodeName(current) : entry.Shown, lkFailed,
-                   TRenameOutcome::None, renamed ? current : name);
+                   TRenameOutcome::None, renamed ? TNativeNameView() : entry.BytesToKeep());
   } else {
-    FReport.Renamed(logDir, entry.Shown, isDirectory, name);
+    FReport.Renamed(logDir, entry.Shown, isDirectory, entry.BytesToKeep());
   }
   if (renamed) name = std::move(current);
   return renamed;

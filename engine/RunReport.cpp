@@ -1,6 +1,5 @@
 #include "engine/RunReport.h"
 
-#include "platform/NativeName.h"
 #include "platform/PathDelimiter.h"
 
 void TRunReport::Restart(TRunObserver* observer) {
@@ -30,27 +29,25 @@ TRenameLog::TDirId TRunReport::DirectoryOf(TDirectoryPlan& plan) {
       if (!FPart.empty() && !IsPathDelimiter(FPart.back())) FPart += kPathDelimiter;
     }
     dir.LogDir = FLog.AddDirectory(dir.Up ? dir.Up->LogDir : TRenameLog::kNoDir, FPart);
-    if (!dir.Up) continue;
-    const TNativeNameView native = dir.Up->Entries[dir.InUp].Listed.Name;
-    if (const auto bytes = UndecodedBytes(native, DecodeName(native)); !bytes.empty())
+    if (const TNativeNameView bytes =
+            dir.Up ? dir.Up->Entries[dir.InUp].BytesToKeep() : TNativeNameView();
+        !bytes.empty())
       FLog.SetDirectoryBytes(dir.LogDir, std::string(bytes) + '/');
   }
   return plan.LogDir;
 }
 
 void TRunReport::Append(TRenameLog::TDirId dir, std::u16string_view name, TLogKind kind,
-                        TRenameOutcome outcome, TNativeNameView native) {
+                        TRenameOutcome outcome, TNativeNameView bytes) {
   FLog.Append(dir, name, kind, outcome);
-  if (!native.empty())
-    if (const auto bytes = UndecodedBytes(native, DecodeName(native)); !bytes.empty())
-      FLog.SetLastRowBytes(bytes);
+  if (!bytes.empty()) FLog.SetLastRowBytes(bytes);
   if (FObserver) FObserver->LogAppended(FLog.Count() - 1);
 }
 
 void TRunReport::Renamed(TRenameLog::TDirId dir, std::u16string_view name, bool isDirectory,
-                         TNativeNameView native) {
+                         TNativeNameView bytes) {
   ++(isDirectory ? FAdrCount : FFileCount);
-  Append(dir, name, isDirectory ? lkDirRenamed : lkFileRenamed, TRenameOutcome::None, native);
+  Append(dir, name, isDirectory ? lkDirRenamed : lkFileRenamed, TRenameOutcome::None, bytes);
 }
 
 bool TRunReport::TickAndGoOn() {

@@ -31,13 +31,13 @@ class TRunReport {
   TRenameLog::TDirId AddDirectory(TRenameLog::TDirId parent, std::u16string_view part) {
     return FLog.AddDirectory(parent, part);
   }
-  // `native` is the entry's name as found, for the log to keep where the
-  // name shown is not its bytes.
+  // `bytes` is the entry's name as found where it is not UTF-8
+  // (TPlannedEntry::BytesToKeep), for the log to keep beside what it shows.
   void Append(TRenameLog::TDirId dir, std::u16string_view name, TLogKind kind,
-              TRenameOutcome outcome = TRenameOutcome::None, TNativeNameView native = {});
+              TRenameOutcome outcome = TRenameOutcome::None, TNativeNameView bytes = {});
   // Counts an entry renamed, or foretold to be, and logs it.
   void Renamed(TRenameLog::TDirId dir, std::u16string_view name, bool isDirectory,
-               TNativeNameView native = {});
+               TNativeNameView bytes = {});
 
   // Asked from the observer while a run goes on: it stops after the entry
   // at hand. Stop() stops it from within.

@@ -100,6 +100,7 @@ bool TTreeWalk::Descend(TDirectory child, TRunStep& step) {
     entry.Listed = std::move(listing[i]);
     entry.Shown = DecodeName(entry.Listed.Name);
     inputs[i] = {entry.Shown, UndecodedBytes(entry.Listed.Name, entry.Shown)};
+    entry.Undecoded = !inputs[i].Bytes.empty();
   }
   TNameRepair repair;
   repair.Study(inputs);
@@ -138,7 +139,7 @@ void TTreeWalk::Ascend(TRunStep& step) {
     TLevel& up = FLevels.back();
     const TPlannedEntry& entry = up.Plan.Entries[up.Next - 1];
     FReport.Append(FReport.DirectoryOf(up.Plan), entry.Shown, lkFailed, TRenameOutcome::None,
-                   entry.Listed.Name);
+                   entry.BytesToKeep());
   }
   done.Plan.Dir.Close();
   if (FLevels.empty() || child == nullptr) return;
