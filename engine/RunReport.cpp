@@ -1,5 +1,6 @@
 #include "engine/RunReport.h"
 
+#include "platform/NativeName.h"
 #include "platform/PathDelimiter.h"
 
 void TRunReport::Restart(TRunObserver* observer) {
@@ -32,7 +33,8 @@ TRenameLog::TDirId TRunReport::DirectoryOf(TDirectoryPlan& plan) {
     if (const TNativeNameView bytes =
             dir.Up ? dir.Up->Entries[dir.InUp].BytesToKeep() : TNativeNameView();
         !bytes.empty())
-      FLog.SetDirectoryBytes(dir.LogDir, std::string(bytes) + '/');
+      FLog.SetDirectoryBytes(dir.LogDir,
+                             std::string(UndecodedBytes(bytes, DecodeName(bytes))) + '/');
   }
   return plan.LogDir;
 }
@@ -40,7 +42,7 @@ TRenameLog::TDirId TRunReport::DirectoryOf(TDirectoryPlan& plan) {
 void TRunReport::Append(TRenameLog::TDirId dir, std::u16string_view name, TLogKind kind,
                         TRenameOutcome outcome, TNativeNameView bytes) {
   FLog.Append(dir, name, kind, outcome);
-  if (!bytes.empty()) FLog.SetLastRowBytes(bytes);
+  if (!bytes.empty()) FLog.SetLastRowBytes(UndecodedBytes(bytes, DecodeName(bytes)));
   if (FObserver) FObserver->LogAppended(FLog.Count() - 1);
 }
 

@@ -32,7 +32,8 @@ class TRunReport {
     return FLog.AddDirectory(parent, part);
   }
   // `bytes` is the entry's name as found where it is not UTF-8
-  // (TPlannedEntry::BytesToKeep), for the log to keep beside what it shows.
+  // (TPlannedEntry::BytesToKeep), for the log to keep beside what it shows;
+  // only such names are decoded once more, to take their bytes.
   void Append(TRenameLog::TDirId dir, std::u16string_view name, TLogKind kind,
               TRenameOutcome outcome = TRenameOutcome::None, TNativeNameView bytes = {});
   // Counts an entry renamed, or foretold to be, and logs it.
